@@ -1,0 +1,90 @@
+#pragma once
+
+#include "AppSettings.h"
+#include "Clock.h"
+#include "DmMessages.h"
+#include "Environment.h"
+#include "OperatorQuestions.h"
+#include "ProgressRunner.h"
+#include "SettingsStore.h"
+
+#include <QStringList>
+
+#include <functional>
+
+// Owns the program's objects and rules for the life of the process; the main window holds one
+// and shows it. Everything here runs on the window thread.
+//
+// Start: constructor -> FormShow -> (posted) DeferredStartup. Stop: FormCloseQuery -> DmClose.
+class TDMCore {
+public:
+    struct Services {
+        OperatorQuestions& questions;
+        ProgressRunner& progress;
+        WaitIndicator& wait;
+        MessagePump& pump;
+        const Clock& clock;
+    };
+
+    TDMCore(Services services, TEnvironment environment, TSettingsDefaults defaults = TSettingsDefaults::Designed());
+    ~TDMCore();
+    TDMCore(const TDMCore&) = delete;
+    TDMCore& operator=(const TDMCore&) = delete;
+
+    // The window is shown: reads every setting, settles and creates the folders.
+    void FormShow();
+    // Runs after the first paint: loads what the operator owns and restores the decks.
+    void DeferredStartup();
+    // The operator asks to close: false keeps the window open. On Yes the closing steps ran.
+    bool FormCloseQuery();
+    // The closing steps; an exception inside shows "Fehler in DmClose!" and closing goes on.
+    void DmClose();
+
+    void SetCommandLine(const QStringList& arguments) { commandLine_ = arguments; }
+    // Message 1535 and a file handed over by a second start.
+    void PlayCommandLineFile();
+    // Every tick of the clock timer, after the window has drawn date and time.
+    void ClockTick();
+
+    bool Busy() const { return busy_; }
+    void SetBusy(bool busy) { busy_ = busy; }
+    bool ShuttingDown() const { return shuttingDown_; }
+    bool Starting() const { return starting_; }
+    bool PlayerControlsEnabled() const { return playerControlsEnabled_; }
+
+    SettingsStore& IniCtrl() { return iniCtrl_; }
+    TAppSettings& Settings() { return settings_; }
+    const TAppSettings& Settings() const { return settings_; }
+    INI_IMAGE& IniImage() { return settings_.Ini; }
+    const TEnvironment& Environment() const { return env_; }
+    const Services& Io() const { return io_; }
+
+    // Set by the window.
+    std::function<void(DmMessage, qintptr)> OnPostMessage;
+    // Before the settings are written at close: the window copies its state into the record
+    // and saves its layout.
+    std::function<void()> OnSaveWindowState;
+    // Whether the last start found an empty database (leads to the first import).
+    bool DatabaseEmpty() const { return databaseEmpty_; }
+
+private:
+    void Post(DmMessage message, qintptr first = 0);
+    void LoadDatabaseAndPlaylists();
+    void RestoreDecks();
+    void StopAllPlayers();
+    void UnloadDecks();
+    void SaveDatabase();
+
+    Services io_;
+    TEnvironment env_;
+    TSettingsDefaults defaults_;
+    SettingsStore iniCtrl_;
+    TAppSettings settings_;
+    QStringList commandLine_;
+
+    bool busy_ = false;
+    bool shuttingDown_ = false;
+    bool starting_ = true;
+    bool playerControlsEnabled_ = false;
+    bool databaseEmpty_ = true;
+};

@@ -1,0 +1,333 @@
+#include "TDMMain.h"
+
+#include "DuomixVersion.h"
+#include "TDmOperatorUi.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QDesktopServices>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+namespace {
+
+struct PanelInfo {
+    const char* name;
+    const char* caption;
+    const char* viewButton;
+    const char* buttonCaption;
+};
+
+// The sixteen dock panels with their view buttons.
+constexpr PanelInfo kPanels[] = {
+    {"NavigatorPanel", "Musik Navigator", "View_MusicNavigator", "Musik Navigator"},
+    {"Player_1_Panel", "Player -1-", "View_Player1", "Player -1-"},
+    {"Player_2_Panel", "Player -2-", "View_Player2", "Player -2-"},
+    {"FaderPanel", "Fader", "View_Fader", "Fader"},
+    {"ActPlaylistPanel", "Aktuelle Playliste", "View_ActualPlaylist", "Aktuelle Playliste"},
+    {"MusicDBPanel", "Musikauswahl", "View_MusicDB", "Musik-\r\nauswahl"},
+    {"PicturePanel", "CD-Cover", "View_Picture", "CD-Cover"},
+    {"SpectrumPanel", "Spectrum", "View_Spectrum", "Spektrum"},
+    {"ClockPanel", "Uhr", "View_Clock", "Uhr darstellen"},
+    {"DspPanel", "Equalizer", "View_Equalizer", "Equalizer"},
+    {"HistoryPanel", "Verlauf", "View_History", "Verlauf"},
+    {"ExportPanel", "Export", "View_Export", "Export"},
+    {"TagPanel", "Musik Tag's bearbeiten", "View_TagEdit", "Musik Tag's bearbeiten"},
+    {"WishlistPanel", "Wunschliste", "View_Wishlist", "Wunschliste"},
+    {"JingleplayerPanel", "Jingleplayer", "View_Jingleplayer", "Jingle\r\nPlayer"},
+    {"MonitorPanel", "Monitor", "View_Monitor", "Monitor"},
+};
+
+const char* const kHomepage = "https://duomix.kelvo.example/";
+
+}  // namespace
+
+QString TDMMain::CaptionText()
+{
+    return QStringLiteral("Duomix 3 (%1)").arg(QStringLiteral(DUOMIX_VERSION));
+}
+
+TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("DMMain"));
+    setWindowOpacity(0.0);  // starts fully transparent, fades in after start-up
+
+    operatorUi_ = std::make_unique<TDmOperatorUi>(this);
+    static const SteadyClock clock;
+    core_ = std::make_unique<TDMCore>(
+        TDMCore::Services{*operatorUi_, *operatorUi_, *operatorUi_, *operatorUi_, clock}, std::move(environment));
+    core_->SetCommandLine(arguments);
+    core_->OnPostMessage = [this](DmMessage message, qintptr first) { PostDmMessage(this, message, first); };
+    core_->OnSaveWindowState = [this] { SaveWindowState(); };
+
+    AlphaBlendTimer = new QTimer(this);
+    AlphaBlendTimer->setInterval(10);
+    connect(AlphaBlendTimer, &QTimer::timeout, this, &TDMMain::AlphaBlendTimerTimer);
+    ClockTimer = new QTimer(this);
+    ClockTimer->setInterval(500);
+    connect(ClockTimer, &QTimer::timeout, this, &TDMMain::ClockTimerTimer);
+    FadeTimer = new QTimer(this);
+    FadeTimer->setInterval(10);
+    MuteTimer = new QTimer(this);
+    MuteTimer->setInterval(50);
+    JingleMuteTimer = new QTimer(this);
+    JingleMuteTimer->setInterval(50);
+
+    CreatePanels();
+    ArrangeDefaultLayout();
+    CreateCommands();
+    CreateStatusBar();
+
+    pos_ = TWindowPos::FromText(
+        core_->IniCtrl().ReadString(QStringLiteral("Main"), QStringLiteral("Pos"), TWindowPos().ToText()));
+    setWindowTitle(CaptionText());
+    ClockTimer->start();
+}
+
+TDMMain::~TDMMain()
+{
+    ClockTimer->stop();
+    core_.reset();
+}
+
+void TDMMain::CreatePanels()
+{
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
+    for (const PanelInfo& info : kPanels) {
+        auto* dock = new QDockWidget(QString::fromUtf8(info.caption), this);
+        dock->setObjectName(QString::fromLatin1(info.name));
+        dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                          QDockWidget::DockWidgetFloatable);
+        auto* content = new QWidget(dock);
+        content->setObjectName(QString::fromLatin1(info.name) + QStringLiteral("_Content"));
+        content->setMinimumSize(60, 40);
+        dock->setWidget(content);
+        QAction* view = dock->toggleViewAction();
+        view->setObjectName(QString::fromLatin1(info.viewButton));
+        view->setText(QString::fromUtf8(info.buttonCaption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        panels_.push_back(dock);
+    }
+}
+
+QDockWidget* TDMMain::Panel(const QString& name) const
+{
+    for (QDockWidget* dock : panels_) {
+        if (dock->objectName() == name) return dock;
+    }
+    return nullptr;
+}
+
+void TDMMain::ArrangeDefaultLayout()
+{
+    auto p = [this](const char* name) { return Panel(QString::fromLatin1(name)); };
+    setCorner(Qt::TopRightCorner, Qt::RightDockWidgetArea);
+    setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
+
+    // Right: navigator and tag editor as tabs, full height.
+    addDockWidget(Qt::RightDockWidgetArea, p("NavigatorPanel"));
+    tabifyDockWidget(p("NavigatorPanel"), p("TagPanel"));
+    p("NavigatorPanel")->raise();
+    resizeDocks({p("NavigatorPanel")}, {253}, Qt::Horizontal);
+
+    // Left, top to bottom: the deck row, the playlist row, the database.
+    addDockWidget(Qt::TopDockWidgetArea, p("Player_1_Panel"));
+    splitDockWidget(p("Player_1_Panel"), p("FaderPanel"), Qt::Horizontal);
+    splitDockWidget(p("FaderPanel"), p("Player_2_Panel"), Qt::Horizontal);
+
+    addDockWidget(Qt::LeftDockWidgetArea, p("ActPlaylistPanel"));
+    for (const char* name : {"JingleplayerPanel", "WishlistPanel", "HistoryPanel", "DspPanel", "ExportPanel", "MonitorPanel"}) {
+        tabifyDockWidget(p("ActPlaylistPanel"), p(name));
+    }
+    p("ActPlaylistPanel")->raise();
+    addDockWidget(Qt::LeftDockWidgetArea, p("SpectrumPanel"));
+    splitDockWidget(p("ActPlaylistPanel"), p("SpectrumPanel"), Qt::Horizontal);
+    splitDockWidget(p("SpectrumPanel"), p("PicturePanel"), Qt::Vertical);
+    splitDockWidget(p("PicturePanel"), p("ClockPanel"), Qt::Vertical);
+
+    addDockWidget(Qt::BottomDockWidgetArea, p("MusicDBPanel"));
+    resizeDocks({p("Player_1_Panel")}, {110}, Qt::Vertical);
+    resizeDocks({p("ActPlaylistPanel")}, {325}, Qt::Vertical);
+}
+
+void TDMMain::CreateCommands()
+{
+    auto* start = addToolBar(QStringLiteral("Start"));
+    start->setObjectName(QStringLiteral("StartBar"));
+    start->setMovable(false);
+    QAction* close = start->addAction(QStringLiteral("Beenden"), this, [this] { this->close(); });
+    close->setObjectName(QStringLiteral("CloseDuomix_Btn"));
+    QAction* help = start->addAction(QStringLiteral("Hilfe"), this, [this] {
+        const QString page = core_->IniImage().Path.Install + QStringLiteral("/help/index.html");
+        if (QFileInfo::exists(page)) QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    });
+    help->setObjectName(QStringLiteral("HelpBtn"));
+    QAction* about = start->addAction(QStringLiteral("Über Duomix..."), this, [this] {
+        QMessageBox::about(this, QStringLiteral("Über Duomix"), CaptionText());
+    });
+    about->setObjectName(QStringLiteral("AboutBtn"));
+    QAction* web = start->addAction(QStringLiteral("Homepage"), this,
+                                    [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHomepage))); });
+    web->setObjectName(QStringLiteral("VisitWebBtn"));
+
+    auto* view = addToolBar(QStringLiteral("Ansicht"));
+    view->setObjectName(QStringLiteral("ViewBar"));
+    view->setMovable(false);
+    for (QDockWidget* dock : panels_) view->addAction(dock->toggleViewAction());
+}
+
+void TDMMain::CreateStatusBar()
+{
+    for (size_t i = 0; i < statusPanels_.size(); ++i) {
+        statusPanels_[i] = new QLabel(this);
+        statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        statusPanels_[i]->setMinimumWidth(i >= 4 ? 80 : 120);
+    }
+    statusProgress_ = new QProgressBar(this);
+    statusProgress_->setObjectName(QStringLiteral("StatusProgress"));
+    statusProgress_->setMaximumWidth(200);
+    statusProgress_->setTextVisible(false);
+    for (size_t i = 0; i < 4; ++i) statusBar()->addWidget(statusPanels_[i]);
+    statusBar()->addWidget(statusProgress_);
+    statusBar()->addPermanentWidget(statusPanels_[4]);
+    statusBar()->addPermanentWidget(statusPanels_[5]);
+    operatorUi_->SetStatusBar(statusProgress_);
+}
+
+void TDMMain::Start()
+{
+    if (pos_.state == 0) setGeometry(pos_.left, pos_.top, pos_.width, pos_.height);
+    else resize(pos_.width, pos_.height);
+    if (pos_.state == 2) showMaximized();
+    else show();
+}
+
+void TDMMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    core_->FormShow();
+    PostDmMessage(this, DmMessage::DeferredStartup);
+}
+
+bool TDMMain::event(QEvent* event)
+{
+    if (event->type() == DmMessageEvent::EventType()) {
+        const auto* message = static_cast<DmMessageEvent*>(event);
+        HandleDmMessage(message->Message(), message->First());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TDMMain::HandleDmMessage(DmMessage message, qintptr first)
+{
+    switch (message) {
+    case DmMessage::DeferredStartup:
+        DeferredStartup();
+        break;
+    case DmMessage::CaptionAndStartup:
+        setWindowTitle(CaptionText());
+        DeferredStartup();
+        break;
+    case DmMessage::PlayCommandLine:
+        core_->PlayCommandLineFile();
+        break;
+    case DmMessage::EmptyDatabase:
+        // The first folder import opens here with the import dialog.
+        break;
+    default:
+        // Covers, deck loads and the tag panel answer here as their panels arrive.
+        break;
+    }
+}
+
+void TDMMain::DeferredStartup()
+{
+    setWindowTitle(CaptionText());
+    QCoreApplication::processEvents();
+    // The last layout is applied here (layouts issue).
+    AlphaBlendTimer->start();
+    core_->DeferredStartup();
+}
+
+void TDMMain::AlphaBlendTimerTimer()
+{
+    if (!isVisible()) show();
+    if (alphaBlend_ <= 250) alphaBlend_ += 5;
+    if (alphaBlend_ > 250) {
+        alphaBlend_ = 255;
+        AlphaBlendTimer->stop();
+    }
+    setWindowOpacity(alphaBlend_ / 255.0);
+}
+
+void TDMMain::ClockTimerTimer()
+{
+    // The dot-matrix clock of the "Uhr" panel draws here once it exists.
+    try {
+        core_->ClockTick();
+    } catch (...) {
+    }
+    const QDateTime now = core_->Io().clock.Now();
+    statusPanels_[4]->setText(now.date().toString(QStringLiteral("dd.MM.yyyy")));
+    statusPanels_[5]->setText(now.time().toString(QStringLiteral("HH:mm:ss")));
+}
+
+void TDMMain::closeEvent(QCloseEvent* event)
+{
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    if (!core_->FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    event->accept();
+}
+
+void TDMMain::SaveWindowState()
+{
+    FadeTimer->stop();
+    core_->Settings().Controls.Pos = pos_;
+    core_->IniCtrl().WriteString(QStringLiteral("Main"), QStringLiteral("Pos"), pos_.ToText());
+}
+
+void TDMMain::KeepWindowPos()
+{
+    if (isMinimized() || isMaximized() || isFullScreen()) return;
+    const QRect frame = geometry();
+    pos_.left = frame.left();
+    pos_.top = frame.top();
+    pos_.width = frame.width();
+    pos_.height = frame.height();
+}
+
+void TDMMain::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    KeepWindowPos();
+}
+
+void TDMMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    KeepWindowPos();
+}
+
+void TDMMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    if (isMinimized()) return;
+    pos_.state = isMaximized() ? 2 : 0;
+}

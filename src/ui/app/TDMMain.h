@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/app/TDMCore.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class QDockWidget;
+class QLabel;
+class QProgressBar;
+class QTimer;
+class TDmOperatorUi;
+
+// The main window: shows the core and forwards the operator's actions to it.
+class TDMMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TDMMain(QStringList arguments, TEnvironment environment = TEnvironment::FromProcess(),
+                     QWidget* parent = nullptr);
+    ~TDMMain() override;
+
+    // Restores the stored window position and shows the window (still transparent).
+    void Start();
+
+    TDMCore& Core() { return *core_; }
+    TDmOperatorUi& OperatorUi() { return *operatorUi_; }
+    QDockWidget* Panel(const QString& name) const;
+    const std::vector<QDockWidget*>& Panels() const { return panels_; }
+    QLabel* StatusPanel(int index) const { return statusPanels_[size_t(index)]; }
+    QProgressBar* StatusProgress() const { return statusProgress_; }
+    int AlphaBlendValue() const { return alphaBlend_; }
+
+    QTimer* AlphaBlendTimer = nullptr;
+    QTimer* ClockTimer = nullptr;
+    QTimer* FadeTimer = nullptr;
+    QTimer* MuteTimer = nullptr;
+    QTimer* JingleMuteTimer = nullptr;
+
+    static QString CaptionText();
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void CreatePanels();
+    void ArrangeDefaultLayout();
+    void CreateCommands();
+    void CreateStatusBar();
+    void HandleDmMessage(DmMessage message, qintptr first);
+    void DeferredStartup();
+    void AlphaBlendTimerTimer();
+    void ClockTimerTimer();
+    void SaveWindowState();
+    void KeepWindowPos();
+
+    std::unique_ptr<TDmOperatorUi> operatorUi_;
+    std::unique_ptr<TDMCore> core_;
+    std::vector<QDockWidget*> panels_;
+    std::array<QLabel*, 6> statusPanels_ = {};
+    QProgressBar* statusProgress_ = nullptr;
+    TWindowPos pos_;
+    int alphaBlend_ = 0;
+    bool shown_ = false;
+    bool closing_ = false;
+};
