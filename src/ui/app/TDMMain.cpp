@@ -8,6 +8,9 @@
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -105,7 +108,8 @@ void TDMMain::CreatePanels()
         dock->setObjectName(QString::fromLatin1(info.name));
         dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                           QDockWidget::DockWidgetFloatable);
-        auto* content = new QWidget(dock);
+        auto* content = new QFrame(dock);
+        content->setFrameShape(QFrame::StyledPanel);
         content->setObjectName(QString::fromLatin1(info.name) + QStringLiteral("_Content"));
         content->setMinimumSize(60, 40);
         dock->setWidget(content);
@@ -130,30 +134,34 @@ void TDMMain::ArrangeDefaultLayout()
     setCorner(Qt::TopRightCorner, Qt::RightDockWidgetArea);
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
 
-    // Right: navigator and tag editor as tabs, full height.
+    // Right, full height: navigator and tag editor as tabs.
     addDockWidget(Qt::RightDockWidgetArea, p("NavigatorPanel"));
-    tabifyDockWidget(p("NavigatorPanel"), p("TagPanel"));
-    p("NavigatorPanel")->raise();
-    resizeDocks({p("NavigatorPanel")}, {253}, Qt::Horizontal);
-
-    // Left, top to bottom: the deck row, the playlist row, the database.
+    // Left, top to bottom: the deck row, the playlist row beside spectrum/cover/clock, the database.
     addDockWidget(Qt::TopDockWidgetArea, p("Player_1_Panel"));
     splitDockWidget(p("Player_1_Panel"), p("FaderPanel"), Qt::Horizontal);
     splitDockWidget(p("FaderPanel"), p("Player_2_Panel"), Qt::Horizontal);
-
     addDockWidget(Qt::LeftDockWidgetArea, p("ActPlaylistPanel"));
-    for (const char* name : {"JingleplayerPanel", "WishlistPanel", "HistoryPanel", "DspPanel", "ExportPanel", "MonitorPanel"}) {
-        tabifyDockWidget(p("ActPlaylistPanel"), p(name));
-    }
-    p("ActPlaylistPanel")->raise();
-    addDockWidget(Qt::LeftDockWidgetArea, p("SpectrumPanel"));
     splitDockWidget(p("ActPlaylistPanel"), p("SpectrumPanel"), Qt::Horizontal);
     splitDockWidget(p("SpectrumPanel"), p("PicturePanel"), Qt::Vertical);
     splitDockWidget(p("PicturePanel"), p("ClockPanel"), Qt::Vertical);
-
     addDockWidget(Qt::BottomDockWidgetArea, p("MusicDBPanel"));
-    resizeDocks({p("Player_1_Panel")}, {110}, Qt::Vertical);
-    resizeDocks({p("ActPlaylistPanel")}, {325}, Qt::Vertical);
+
+    tabifyDockWidget(p("NavigatorPanel"), p("TagPanel"));
+    QDockWidget* previous = p("ActPlaylistPanel");
+    for (const char* name : {"JingleplayerPanel", "WishlistPanel", "HistoryPanel", "DspPanel", "ExportPanel", "MonitorPanel"}) {
+        tabifyDockWidget(previous, p(name));
+        previous = p(name);
+    }
+    p("ActPlaylistPanel")->raise();
+    p("NavigatorPanel")->raise();
+}
+
+void TDMMain::ApplyDefaultSizes()
+{
+    auto p = [this](const char* name) { return Panel(QString::fromLatin1(name)); };
+    resizeDocks({p("NavigatorPanel")}, {253}, Qt::Horizontal);
+    resizeDocks({p("Player_1_Panel"), p("ActPlaylistPanel")}, {110, 325}, Qt::Vertical);
+    resizeDocks({p("ActPlaylistPanel"), p("SpectrumPanel")}, {width() - 253 - 260, 260}, Qt::Horizontal);
 }
 
 void TDMMain::CreateCommands()
@@ -202,8 +210,11 @@ void TDMMain::CreateStatusBar()
 
 void TDMMain::Start()
 {
-    if (pos_.state == 0) setGeometry(pos_.left, pos_.top, pos_.width, pos_.height);
-    else resize(pos_.width, pos_.height);
+    // A stored size larger than this screen would hide the status bar.
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect();
+    const QSize size = screen.isValid() ? QSize(pos_.width, pos_.height).boundedTo(screen.size()) : QSize(pos_.width, pos_.height);
+    if (pos_.state == 0) setGeometry(QRect(QPoint(pos_.left, pos_.top), size));
+    else resize(size);
     if (pos_.state == 2) showMaximized();
     else show();
 }
@@ -213,6 +224,7 @@ void TDMMain::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (shown_) return;
     shown_ = true;
+    ApplyDefaultSizes();
     core_->FormShow();
     PostDmMessage(this, DmMessage::DeferredStartup);
 }

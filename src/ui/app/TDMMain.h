@@ -52,6 +52,7 @@ protected:
 private:
     void CreatePanels();
     void ArrangeDefaultLayout();
+    void ApplyDefaultSizes();
     void CreateCommands();
     void CreateStatusBar();
     void HandleDmMessage(DmMessage message, qintptr first);

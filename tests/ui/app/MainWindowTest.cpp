@@ -1,0 +1,110 @@
+#include "ui/UiTestSupport.h"
+#include "DuomixVersion.h"
+#include "ui/app/TDMMain.h"
+#include "ui/app/TDmApplication.h"
+
+#include <QDockWidget>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+TEnvironment TestEnv(const QTemporaryDir& dir)
+{
+    TEnvironment env;
+    env.xdgDataHome = dir.filePath("data");
+    env.xdgConfigHome = dir.filePath("config");
+    env.executableDir = dir.filePath("bin");
+    return env;
+}
+
+void WaitStarted(TDMMain& w)
+{
+    QTRY_VERIFY(w.Core().PlayerControlsEnabled());
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsWithItsPanelsAndFadesIn()
+    {
+        QTemporaryDir dir;
+        TDMMain w({}, TestEnv(dir));
+        w.Start();
+        WaitStarted(w);
+        QCOMPARE(w.windowTitle(), QString("Duomix 3 (%1)").arg(DUOMIX_VERSION));
+        const QStringList captions = {"Musik Navigator", "Player -1-", "Player -2-", "Fader", "Aktuelle Playliste",
+                                      "Musikauswahl", "CD-Cover", "Spectrum", "Uhr", "Equalizer", "Verlauf",
+                                      "Export", "Musik Tag's bearbeiten", "Wunschliste", "Jingleplayer", "Monitor"};
+        QStringList shown;
+        for (QDockWidget* dock : w.Panels()) shown.append(dock->windowTitle());
+        QCOMPARE(shown, captions);
+        QTRY_COMPARE(w.AlphaBlendValue(), 255);
+        QTRY_VERIFY(w.StatusPanel(5)->text().contains(':'));
+        QVERIFY(QDir(dir.filePath("data") + "/Duomix/3.0/Layouts").exists());
+    }
+
+    void closingAsksAndNeinKeepsRunning()
+    {
+        QTemporaryDir dir;
+        TDMMain w({}, TestEnv(dir));
+        w.Start();
+        WaitStarted(w);
+
+        w.Core().SetBusy(true);
+        QVERIFY(!w.close());  // refused silently while loading
+        w.Core().SetBusy(false);
+
+        QString text;
+        OnNextMessageBox([&](TDMMessageBox* box) {
+            text = box->Info->text();
+            QCOMPARE(box->windowTitle(), QString("Duomix \"Frage\""));
+            box->Btn_2->click();
+        });
+        QVERIFY(!w.close());
+        QCOMPARE(text, QString("Duomix wirklich beenden?"));
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.Core().ShuttingDown());
+    }
+
+    void tickedJaClosesAndTheNextRunDoesNotAsk()
+    {
+        QTemporaryDir dir;
+        {
+            TDMMain w({}, TestEnv(dir));
+            w.Start();
+            WaitStarted(w);
+            OnNextMessageBox([](TDMMessageBox* box) {
+                box->DisableCheck->setChecked(true);
+                box->Btn_1->click();
+            });
+            QVERIFY(w.close());
+            QVERIFY(w.Core().ShuttingDown());
+        }
+        TDMMain second({}, TestEnv(dir));
+        second.Start();
+        WaitStarted(second);
+        QVERIFY(!second.Core().Settings().Ini.System.Confirmation(ConfirmSwitch::Close));
+        QVERIFY(second.close());
+    }
+
+    void exceptionsInHandlersAreSwallowed()
+    {
+        auto* app = qobject_cast<TDmApplication*>(QCoreApplication::instance());
+        QVERIFY(app);
+        QObject target;
+        QTimer::singleShot(0, &target, [] { throw std::runtime_error("handler"); });
+        QTRY_COMPARE(app->SwallowedExceptions(), 1);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    TDmApplication app(argc, argv);
+    MainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "MainWindowTest.moc"
