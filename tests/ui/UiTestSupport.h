@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -17,6 +18,8 @@ inline void OnNextMessageBox(std::function<void(TDMMessageBox*)> act, int triesL
         auto* box = qobject_cast<TDMMessageBox*>(QApplication::activeModalWidget());
         if (box && box->isVisible()) {
             act(box);
+            // A failed check inside act must not leave the test waiting on the box.
+            if (box->isVisible()) box->done(-1);
         } else if (triesLeft > 0) {
             OnNextMessageBox(std::move(act), triesLeft - 1);
         }

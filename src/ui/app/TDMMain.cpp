@@ -201,6 +201,7 @@ void TDMMain::CreateStatusBar()
     statusProgress_->setObjectName(QStringLiteral("StatusProgress"));
     statusProgress_->setMaximumWidth(200);
     statusProgress_->setTextVisible(false);
+    statusProgress_->setVisible(false);  // shown while a list operation reports to it
     for (size_t i = 0; i < 4; ++i) statusBar()->addWidget(statusPanels_[i]);
     statusBar()->addWidget(statusProgress_);
     statusBar()->addPermanentWidget(statusPanels_[4]);

@@ -65,6 +65,7 @@ void TDmOperatorUi::SetStatusMaximum(int maximum)
     if (!statusProgress_) return;
     statusProgress_->setValue(0);
     statusProgress_->setMaximum(std::max(0, maximum));
+    statusProgress_->setVisible(maximum > 0);
     statusProgress_->repaint();
 }
 

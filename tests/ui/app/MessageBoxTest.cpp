@@ -34,14 +34,14 @@ private slots:
         OnNextMessageBox([&](TDMMessageBox* box) {
             QCOMPARE(box->windowTitle(), QString("Duomix \" Info \""));
             QWidget* focused = showButton2 ? box->Btn_2 : box->Btn_1;
-            QCOMPARE(QApplication::focusWidget(), focused);
+            QCOMPARE(box->focusWidget(), focused);
             if (!showButton2) {
                 // The lone button stands at the right edge, where the second one would be.
                 const int rightGap = box->width() - box->Btn_1->geometry().right();
                 QVERIFY(rightGap < 30);
             }
             checkedLayout = true;
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            QTest::keyClick(box->focusWidget(), Qt::Key(key));
         });
         const MessageAnswer answer = TDMMessageBox::Execute(nullptr, request);
         QVERIFY(checkedLayout);
