@@ -1,0 +1,37 @@
+#include "TPlayerTitle.h"
+
+void TPlayerTitle::Reset()
+{
+    Attachments.clear();
+    Dsp = std::make_unique<TDSPSettings>();
+    FileName.clear();
+    Interpret.clear();
+    Title.clear();
+    Track.clear();
+    Genre.clear();
+    Year.clear();
+    Album.clear();
+    Comment.clear();
+    DiscNumber.clear();
+    ChannelMode = QStringLiteral("--");
+    Note = 0;
+    Length = 0;
+    LastPlay = 0;
+    PlayCount = 0;
+    Bitrate = 0;
+    SampleRate = 44100;
+    InfoFlag = false;
+    Favorit = false;
+    Temporary = false;
+    FileMissing = false;
+    StartTick = 0;
+    Cover.clear();
+    Changed = false;
+    TagsRead = false;
+    RemovalMark = false;
+}
+
+QString TPlayerTitle::TagText(const QString& stored)
+{
+    return stored.compare(QLatin1String("(null)"), Qt::CaseInsensitive) == 0 ? QString() : stored;
+}
