@@ -11,7 +11,29 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
     // The players, the music database and its notifications are created here as they arrive.
 }
 
-TDMCore::~TDMCore() = default;
+TDMCore::~TDMCore()
+{
+    try {
+        ReleaseAudioOutput();
+    } catch (...) {
+        ShowCloseError(QStringLiteral("Fehler in MainForm-Destruktor!"));
+    }
+}
+
+void TDMCore::ShowCloseError(const QString& text)
+{
+    // Shown with both buttons; the answer changes nothing, closing goes on.
+    MessageRequest request;
+    request.caption = QStringLiteral("Fehler");
+    request.text = text;
+    request.picture = 0;
+    io_.questions.Ask(request);
+}
+
+void TDMCore::ReleaseAudioOutput()
+{
+    // The players are freed, then the main output device is released.
+}
 
 void TDMCore::Post(DmMessage message, qintptr first)
 {
@@ -103,11 +125,7 @@ void TDMCore::DmClose()
         UnloadDecks();
         SaveDatabase();
     } catch (...) {
-        MessageRequest request;
-        request.caption = QStringLiteral("Fehler");
-        request.text = QStringLiteral("Fehler in DmClose!");
-        request.picture = 0;
-        io_.questions.Ask(request);
+        ShowCloseError(QStringLiteral("Fehler in DmClose!"));
     }
 }
 

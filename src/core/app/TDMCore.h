@@ -74,6 +74,8 @@ private:
     void StopAllPlayers();
     void UnloadDecks();
     void SaveDatabase();
+    void ReleaseAudioOutput();
+    void ShowCloseError(const QString& text);
 
     Services io_;
     TEnvironment env_;
