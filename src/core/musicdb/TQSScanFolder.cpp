@@ -1,0 +1,174 @@
+#include "TQSScanFolder.h"
+
+#include "core/app/ProgressRunner.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace {
+
+const QStringList kAudioExtensions = {".aif", ".m4a", ".mp1", ".mp2", ".mp3", ".ogg", ".wav", ".wma"};
+
+struct DirCloser {
+    DIR* dir;
+    ~DirCloser()
+    {
+        if (dir) closedir(dir);
+    }
+};
+
+}  // namespace
+
+unsigned TQSScanFolderAttributes::Mask() const
+{
+    unsigned mask = AnyFile ? ScanAttribute::AnyFile : 0;
+    const auto apply = [&mask](bool on, unsigned bit) { mask = on ? (mask | bit) : (mask & ~bit); };
+    apply(ReadOnly, ScanAttribute::ReadOnly);
+    apply(Hidden, ScanAttribute::Hidden);
+    apply(SysFile, ScanAttribute::SysFile);
+    apply(VolumeID, ScanAttribute::VolumeID);
+    apply(Directory, ScanAttribute::Directory);
+    apply(Archive, ScanAttribute::Archive);
+    return mask;
+}
+
+bool TQSScanFolderOptions::AcceptsExtension(const QString& fileName) const
+{
+    if (FileExtensions.isEmpty()) return true;
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) return false;
+    const QStringView extension = QStringView(fileName).mid(dot);
+    return std::any_of(FileExtensions.begin(), FileExtensions.end(), [&](const QString& accepted) {
+        return extension.compare(accepted, Qt::CaseInsensitive) == 0;
+    });
+}
+
+unsigned TQSScanFolder::AttributesOf(const QString& path, const QString& name)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (stat(native.constData(), &st) != 0) return 0;  // dangling link or gone
+    unsigned bits = 0;
+    if (S_ISDIR(st.st_mode)) bits |= ScanAttribute::Directory;
+    else if (S_ISREG(st.st_mode)) bits |= ScanAttribute::Archive;
+    else bits |= ScanAttribute::SysFile;
+    if (name.startsWith(QLatin1Char('.')) && name != QLatin1String(".") && name != QLatin1String("..")) {
+        bits |= ScanAttribute::Hidden;
+    }
+    if (access(native.constData(), W_OK) != 0) bits |= ScanAttribute::ReadOnly;
+    return bits;
+}
+
+void TQSScanFolder::Execute()
+{
+    QString start = Options.StartFolder;
+    while (start.size() > 1 && (start.endsWith(QLatin1Char('/')) || start.endsWith(QLatin1Char('\\')))) start.chop(1);
+    if (start.isEmpty() || !QFileInfo(start).isDir()) return;
+    aborted_ = false;
+    walked_.clear();
+    if (OnStartScanFolder) OnStartScanFolder(*this);
+    lastSync_ = clock_.NowMs();
+    try {
+        Walk(start);
+    } catch (...) {
+    }
+    if (!aborted_ && OnFinishScanFolder) OnFinishScanFolder(*this);
+}
+
+void TQSScanFolder::Sync()
+{
+    if (!OnSyncMessage) return;
+    const int64_t now = clock_.NowMs();
+    if (now - lastSync_ <= SyncMessage) return;
+    OnSyncMessage(*this);
+    lastSync_ = clock_.NowMs();
+}
+
+void TQSScanFolder::Walk(const QString& folderIn)
+{
+    if (aborted_) return;
+    const QString folder = folderIn.endsWith(QLatin1Char('/')) ? folderIn : folderIn + QLatin1Char('/');
+
+    // A folder reached again through a link is not walked twice: links may form loops.
+    struct stat self {};
+    if (stat(QFile::encodeName(folder).constData(), &self) != 0) return;
+    const std::pair<quint64, quint64> id{quint64(self.st_dev), quint64(self.st_ino)};
+    if (std::find(walked_.begin(), walked_.end(), id) != walked_.end()) return;
+    walked_.push_back(id);
+
+    DirCloser handle{opendir(QFile::encodeName(folder).constData())};
+    if (!handle.dir) return;
+    const unsigned mask = Options.Attributes.Mask();
+    try {
+        while (!aborted_) {
+            const dirent* entry = readdir(handle.dir);
+            if (!entry) break;
+            Sync();
+            const QString name = QFile::decodeName(entry->d_name);
+            const QString path = folder + name;
+            const unsigned attributes = AttributesOf(path, name);
+            if (Options.SubFolder && (attributes & ScanAttribute::Directory)) {
+                if (name == QLatin1String(".") || name == QLatin1String("..")) continue;
+                struct stat sub {};
+                if (stat(QFile::encodeName(path).constData(), &sub) != 0) continue;
+                if (std::find(walked_.begin(), walked_.end(),
+                              std::pair<quint64, quint64>(quint64(sub.st_dev), quint64(sub.st_ino))) != walked_.end()) {
+                    continue;
+                }
+                if (collect_) collect_->push_back({path, true});
+                else if (OnFindFolder) OnFindFolder(*this, path);
+                Walk(path);
+                continue;
+            }
+            if (!(attributes & mask)) continue;
+            if (!Options.AcceptsExtension(name)) continue;
+            if (collect_) collect_->push_back({path, false});
+            else if (OnFindFile) OnFindFile(*this, folder, name);
+        }
+    } catch (...) {
+        // A failing handler ends this folder's walk; the walk above goes on.
+    }
+}
+
+namespace {
+
+TQSScanFolder MakeScanner(const Clock& clock, MessagePump& pump)
+{
+    TQSScanFolder scanner(clock);
+    scanner.SyncMessage = 100;
+    scanner.Options.FileExtensions = kAudioExtensions;
+    scanner.OnSyncMessage = [&pump](TQSScanFolder&) { pump.ProcessPending(); };
+    return scanner;
+}
+
+}  // namespace
+
+TQSScanFolder MakeScanFolder(const Clock& clock, MessagePump& pump)
+{
+    TQSScanFolder scanner = MakeScanner(clock, pump);
+    scanner.Options.Attributes.Directory = false;
+    return scanner;
+}
+
+TQSScanFolder MakeScanFiles(const Clock& clock, MessagePump& pump)
+{
+    TQSScanFolder scanner = MakeScanner(clock, pump);
+    scanner.Options.Attributes.ReadOnly = true;
+    scanner.Options.Attributes.Directory = false;
+    scanner.Options.SubFolder = false;
+    return scanner;
+}
+
+TQSScanFolder MakeScanExportFolder(const Clock& clock, MessagePump& pump)
+{
+    TQSScanFolder scanner = MakeScanner(clock, pump);
+    scanner.Options.Attributes.Archive = false;
+    scanner.Options.Attributes.AnyFile = false;
+    return scanner;
+}
