@@ -2,6 +2,8 @@
 
 #include "DuomixVersion.h"
 #include "TDmOperatorUi.h"
+#include "core/app/ClockMatrixText.h"
+#include "ui/widgets/TLcdMatrix.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -84,6 +86,9 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
     JingleMuteTimer->setInterval(50);
 
     CreatePanels();
+    ClockMatrix = new TLcdMatrix(12, 2, Panel(QStringLiteral("ClockPanel")));
+    ClockMatrix->setObjectName(QStringLiteral("ClockMatrix"));
+    Panel(QStringLiteral("ClockPanel"))->setWidget(ClockMatrix);
     ArrangeDefaultLayout();
     CreateCommands();
     CreateStatusBar();
@@ -284,14 +289,26 @@ void TDMMain::AlphaBlendTimerTimer()
 
 void TDMMain::ClockTimerTimer()
 {
-    // The dot-matrix clock of the "Uhr" panel draws here once it exists.
+    const QDateTime now = core_->Io().clock.Now();
+    const QString timeText = now.time().toString(QStringLiteral("HH:mm:ss"));
+    const QString dateText = now.date().toString(QStringLiteral("dd.MM.yyyy"));
     try {
+        if (Panel(QStringLiteral("ClockPanel"))->isVisible()) {
+            ClockMatrix->BeginUpdate();
+            struct EndUpdate {
+                TLcdMatrix* m;
+                ~EndUpdate() { m->EndUpdate(); }
+            } end{ClockMatrix};
+            ClockMatrix->Clear();
+            for (const ClockMatrixLine& line : ClockMatrixLayout(ClockMatrix->Columns(), ClockMatrix->Rows(), timeText, dateText)) {
+                ClockMatrix->Draw(line.row, line.column, line.text);
+            }
+        }
         core_->ClockTick();
     } catch (...) {
     }
-    const QDateTime now = core_->Io().clock.Now();
-    statusPanels_[4]->setText(now.date().toString(QStringLiteral("dd.MM.yyyy")));
-    statusPanels_[5]->setText(now.time().toString(QStringLiteral("HH:mm:ss")));
+    statusPanels_[4]->setText(dateText);
+    statusPanels_[5]->setText(timeText);
 }
 
 void TDMMain::closeEvent(QCloseEvent* event)

@@ -13,6 +13,7 @@ class QLabel;
 class QProgressBar;
 class QTimer;
 class TDmOperatorUi;
+class TLcdMatrix;
 
 // The main window: shows the core and forwards the operator's actions to it.
 class TDMMain : public QMainWindow {
@@ -38,6 +39,7 @@ public:
     QTimer* FadeTimer = nullptr;
     QTimer* MuteTimer = nullptr;
     QTimer* JingleMuteTimer = nullptr;
+    TLcdMatrix* ClockMatrix = nullptr;
 
     static QString CaptionText();
 

@@ -4,6 +4,7 @@
 #include "ui/app/TDmApplication.h"
 
 #include <QDockWidget>
+#include "ui/widgets/TLcdMatrix.h"
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -44,6 +45,7 @@ private slots:
         QCOMPARE(shown, captions);
         QTRY_COMPARE(w.AlphaBlendValue(), 255);
         QTRY_VERIFY(w.StatusPanel(5)->text().contains(':'));
+        QTRY_COMPARE(w.ClockMatrix->RowText(0).trimmed(), w.StatusPanel(5)->text());
         QVERIFY(QDir(dir.filePath("data") + "/Duomix/3.0/Layouts").exists());
     }
 
