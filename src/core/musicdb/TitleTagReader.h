@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class TPlayerTitle;
+
+// Reads the tags and the length of one audio file into a title record, the way an import and
+// every refresh do: missing tags read "--", a missing title becomes the file name, comment and
+// disc stay empty when missing. The length comes from the file's audio properties; the deck
+// corrects it when it decodes the title. Line breaks in tag texts become blanks, since the
+// database and playlist files hold one value a line.
+//
+// Answers false when the file is missing or no audio stream can be opened; the record then
+// keeps everything but, for an existing file, its FileName.
+bool ReadTitleTags(TPlayerTitle& title, const QString& path);
+
+// A title record made from a file outside the database: defaults, then the tags of the file.
+std::unique_ptr<TPlayerTitle> MakeTitleFromFile(const QString& path);
