@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/musicdb/ImportChoice.h"
+
+#include <QDialog>
+
+#include <array>
+#include <optional>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+// The import dialog: a folder, whether to add to the present database, and the file types.
+class TSelectFolder : public QDialog {
+    Q_OBJECT
+public:
+    TSelectFolder(QWidget* parent, const TImportChoice& initial, bool databaseEmpty);
+
+    // Nothing when the operator cancels.
+    static std::optional<TImportChoice> Execute(QWidget* parent, const TImportChoice& initial, bool databaseEmpty);
+    TImportChoice Choice() const;
+
+    QLineEdit* FolderEdit = nullptr;
+    QPushButton* BrowseButton = nullptr;
+    QCheckBox* AddToOld = nullptr;
+    std::array<QCheckBox*, 8> FileTypes = {};
+    QPushButton* OkButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+};
