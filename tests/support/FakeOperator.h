@@ -28,7 +28,7 @@ protected:
     }
 };
 
-// Runs progress work directly; a cancel can be requested before a given item.
+// Runs progress work directly and keeps what it reported.
 class DirectProgressRunner final : public ProgressRunner {
 public:
     struct Reporter final : ProgressReporter {
@@ -44,7 +44,6 @@ public:
         void SetMaximum(int value) override { maximum = value; }
     };
 
-    int cancelAtUpdate = -1;  // request cancel when this many updates were made
     Reporter* last = nullptr;
     std::vector<std::unique_ptr<Reporter>> runs;
 

@@ -1,0 +1,85 @@
+#include "PlaylistCells.h"
+
+#include "core/player/TPlayerTitle.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+constexpr const char* kTags[kPlaylistColumnCount] = {"INTERPRET", "TITLE", "LENGTH",  "GENRE", "NOTE", "PLAYED",
+                                                      "LASTPLAYED", "TRACK", "ALBUM", "YEAR",  "FILE", "COMMENT"};
+
+QString RatingName(int note)
+{
+    static const QString names[] = {QStringLiteral("--"), QStringLiteral("Schlecht"), QStringLiteral("Geht so"),
+                                    QStringLiteral("OK"), QStringLiteral("Gut"), QStringLiteral("Top")};
+    return (note >= 0 && note <= 5) ? names[note] : names[0];
+}
+
+// Days since 30 Dec 1899 with the time of day as fraction.
+QDateTime FromDays(double days)
+{
+    const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
+    return epoch.addMSecs(qint64(days * 86400000.0 + (days >= 0 ? 0.5 : -0.5)));
+}
+
+QString LastPlayed(const TPlayerTitle& t, const QDateTime& now)
+{
+    if (t.PlayCount <= 0) return {};
+    const QDateTime played = FromDays(t.LastPlay);
+    if (played.date() == now.date()) return played.time().toString(QStringLiteral("HH:mm:ss"));
+    const QString date = played.date().toString(QStringLiteral("dd.MM.yyyy"));
+    return played.time() == QTime(0, 0) ? date : date + QLatin1Char(' ') + played.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+}  // namespace
+
+QString ColumnTag(TPlaylistColumn column)
+{
+    return QString::fromLatin1(kTags[int(column)]);
+}
+
+int ColumnOfHeader(const QString& headerText)
+{
+    for (int i = 0; i < kPlaylistColumnCount; ++i) {
+        if (headerText.startsWith(QStringLiteral("<Z>%1</Z>").arg(QLatin1String(kTags[i])))) return i;
+    }
+    return -1;
+}
+
+QString VisibleHeaderText(const QString& headerText)
+{
+    QString text = headerText;
+    text.remove(QRegularExpression(QStringLiteral("<Z>.*</Z>")));
+    text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    return text;
+}
+
+QString LengthText(double seconds)
+{
+    const int whole = int(seconds);
+    return QString::asprintf("%d:%02d", whole / 60, whole % 60);
+}
+
+void RefreshPlayCells(TPlaylistCells& cells, const TPlayerTitle& t, const QDateTime& now)
+{
+    cells[int(TPlaylistColumn::Played)] = t.PlayCount >= 1 ? QString::number(t.PlayCount) : QString();
+    cells[int(TPlaylistColumn::LastPlayed)] = LastPlayed(t, now);
+}
+
+TPlaylistCells PlaylistCellsOf(const TPlayerTitle& t, const QDateTime& now)
+{
+    TPlaylistCells cells;
+    cells[int(TPlaylistColumn::Interpret)] = t.GetInterpret();
+    cells[int(TPlaylistColumn::Title)] = t.GetTitle();
+    cells[int(TPlaylistColumn::Length)] = LengthText(t.Length);
+    cells[int(TPlaylistColumn::Genre)] = t.GetGenre();
+    cells[int(TPlaylistColumn::Note)] = RatingName(std::max<int>(0, t.Note));
+    cells[int(TPlaylistColumn::Track)] = t.GetTrack();
+    cells[int(TPlaylistColumn::Album)] = t.GetAlbum();
+    cells[int(TPlaylistColumn::Year)] = t.GetYear();
+    cells[int(TPlaylistColumn::File)] = t.FileName.section(QLatin1Char('/'), -1);
+    cells[int(TPlaylistColumn::Comment)] = t.GetComment();
+    RefreshPlayCells(cells, t, now);
+    return cells;
+}

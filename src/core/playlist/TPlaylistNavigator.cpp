@@ -1,0 +1,111 @@
+#include "TPlaylistNavigator.h"
+
+void TPlaylistNavigator::HandToDeck(int deck, TPlayerTitle* title)
+{
+    if (!decks_.LoadTitle(deck, title)) LoadNextTitle();
+}
+
+void TPlaylistNavigator::LoadNextTitle()
+{
+    // Every row gets one try, the header included (after "clear all" NextIndex names it).
+    for (int tries = 0; tries < list_.RowCount(); ++tries) {
+        if (list_.NextIndex >= list_.RowCount()) list_.NextIndex = 1;
+        if (list_.DataRowCount() == 0 || list_.NextIndex >= list_.RowCount()) break;
+        TPlayerTitle* title = list_.NextIndex >= 1 ? list_.TitleAt(list_.NextIndex) : nullptr;
+        ++list_.NextIndex;
+        if (decks_.LoadTitle(-1, title)) return;
+    }
+    decks_.UnloadIdleDeck();
+}
+
+void TPlaylistNavigator::PlaySelectedTitle()
+{
+    if (decks_.FadeInProgress()) return;
+    if (decks_.AnyDeckPaused()) {
+        decks_.ResumePausedDeck();
+        return;
+    }
+    TPlayerTitle* title = list_.SelectedTitle();
+    if (!title) return;
+    const bool nothingPlayed = !decks_.AnyDeckPlaying();
+    if (!decks_.LoadTitle(-1, title)) return;
+    const int row = list_.TitleRow(title);
+    decks_.FadeOrStart();
+    list_.NextIndex = RemovePlayedTitles ? row : row + 1;
+    if (nothingPlayed) LoadNextTitle();
+}
+
+bool TPlaylistNavigator::Next()
+{
+    return Navigate(true);
+}
+
+bool TPlaylistNavigator::Previous()
+{
+    return Navigate(false);
+}
+
+bool TPlaylistNavigator::Navigate(bool forward)
+{
+    int row = list_.TitleRow(decks_.ReferenceTitle());
+    bool usedIdleTitle = false;
+    if (row < 0 && decks_.AnyDeckPlaying()) {
+        row = list_.TitleRow(decks_.IdleDeckTitle());
+        usedIdleTitle = true;
+    }
+    if (row < 0) return false;
+    if (forward) {
+        list_.NextIndex = usedIdleTitle ? row : row + 1;
+        if (list_.NextIndex >= list_.RowCount()) list_.NextIndex = 1;
+    } else {
+        list_.NextIndex = row - 1;
+        if (list_.NextIndex < 1) list_.NextIndex = list_.RowCount() - 1;
+    }
+    if (list_.DataRowCount() > 0 && list_.NextIndex < list_.RowCount()) {
+        TPlayerTitle* title = list_.TitleAt(list_.NextIndex);
+        ++list_.NextIndex;
+        if (!decks_.LoadTitle(-1, title)) LoadNextTitle();
+        return true;
+    }
+    decks_.UnloadIdleDeck();
+    return false;
+}
+
+void TPlaylistNavigator::PlayRow(int row, bool startNow)
+{
+    if (decks_.FadeInProgress() || !list_.IsDataRow(row)) return;
+    TPlayerTitle* title = list_.TitleAt(row);
+    if (!title || !decks_.MayLoadTitle(title)) return;
+    if (!decks_.LoadTitle(-1, title)) {
+        if (list_.OnChanged) list_.OnChanged();  // the row now shows its file as missing
+        return;
+    }
+    if (startNow) decks_.FadeOrStart();
+    list_.NextIndex = row + 1;
+}
+
+void TPlaylistNavigator::CtrlEnter()
+{
+    if (decks_.FadeInProgress()) return;
+    const int row = list_.CurrentRow;
+    TPlayerTitle* title = list_.TitleAt(row);
+    if (!title || !decks_.MayLoadTitle(title)) return;
+    if (!decks_.LoadTitle(-1, title)) return;
+    decks_.FadeOrStart();
+    list_.NextIndex = row + 1 >= list_.RowCount() ? 1 : row + 1;
+}
+
+void TPlaylistNavigator::TitleDisplaced()
+{
+    if (list_.NextIndex > 0) --list_.NextIndex;
+}
+
+void TPlaylistNavigator::OnDeckStarted(TPlayerTitle* title, bool otherDeckHoldsTitle)
+{
+    if (!otherDeckHoldsTitle) LoadNextTitle();
+    if (list_.OnScrollTo) {
+        const int row = list_.TitleRow(title);
+        if (row > 0) list_.OnScrollTo(row);
+    }
+    if (RemovePlayedTitles) list_.RemovePlayedTitle(title);
+}

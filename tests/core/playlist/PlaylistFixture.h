@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/app/Clock.h"
+#include "core/playlist/TCurrentPlaylist.h"
+#include "support/FakeOperator.h"
+
+#include <memory>
+#include <vector>
+
+// Titles and a current playlist with scripted operator answers.
+struct PlaylistFixture {
+    std::vector<std::unique_ptr<TPlayerTitle>> owned;
+    ScriptedQuestions questions;
+    DirectProgressRunner progress;
+    RecordingWait wait;
+    ManualClock clock;
+    TCurrentPlaylist list{{questions, wait, progress, clock}};
+    int saves = 0;
+
+    PlaylistFixture()
+    {
+        list.OnSaveTab = [this](const TTitleRefs&) { ++saves; };
+    }
+
+    TPlayerTitle* Title(const QString& interpret, const QString& title, float length = 200)
+    {
+        owned.push_back(std::make_unique<TPlayerTitle>());
+        TPlayerTitle* t = owned.back().get();
+        t->FileName = "/musik/" + interpret + " - " + title + ".mp3";
+        t->Interpret = interpret;
+        t->Title = title;
+        t->Length = length;
+        return t;
+    }
+    // n distinct titles "A1".."An".
+    TTitleRefs Titles(int n, const QString& prefix = "T")
+    {
+        TTitleRefs refs;
+        for (int i = 1; i <= n; ++i) refs.push_back(Title("Band", prefix + QString::number(i)));
+        return refs;
+    }
+    // Title texts of the data rows.
+    QStringList Rows() const
+    {
+        QStringList out;
+        for (int r = 1; r < list.RowCount(); ++r) out << (list.TitleAt(r) ? list.TitleAt(r)->Title : "?");
+        return out;
+    }
+};

@@ -1,0 +1,170 @@
+#include "PlaylistFixture.h"
+#include "core/playlist/TPlaylistNavigator.h"
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+namespace {
+
+// Two decks as the navigation sees them: deck 1 plays `playing`, the idle deck holds `idle`.
+struct FakeDecks final : TDeckPair {
+    TPlayerTitle* playing = nullptr;
+    TPlayerTitle* idle = nullptr;
+    bool paused = false;
+    bool fading = false;
+    QSet<const TPlayerTitle*> missing;
+    QStringList log;
+
+    TPlayerTitle* ReferenceTitle() override { return playing; }
+    TPlayerTitle* IdleDeckTitle() override { return idle; }
+    bool AnyDeckPlaying() override { return playing && !paused; }
+    bool AnyDeckPaused() override { return playing && paused; }
+    bool FadeInProgress() override { return fading; }
+    bool LoadTitle(int, TPlayerTitle* title) override
+    {
+        if (!title || missing.contains(title)) {
+            if (title) title->FileMissing = true;
+            log << "refused";
+            return false;
+        }
+        idle = title;
+        log << "load " + title->Title;
+        return true;
+    }
+    bool MayLoadTitle(TPlayerTitle*) override { return true; }
+    void FadeOrStart() override
+    {
+        log << "fade";
+        playing = idle;
+        idle = nullptr;
+    }
+    void ResumePausedDeck() override
+    {
+        log << "resume";
+        paused = false;
+    }
+    void StopBothDecks() override { log << "stop"; }
+    void UnloadIdleDeck() override
+    {
+        log << "unload";
+        idle = nullptr;
+    }
+};
+
+struct Rig {
+    PlaylistFixture f;
+    FakeDecks decks;
+    TPlaylistNavigator nav{f.list, decks};
+    explicit Rig(int rows) { f.list.AppendTitles(f.Titles(rows), false, false); }
+};
+
+TEST(TPlaylistNavigator, WrapsFromPastTheEnd)
+{
+    Rig r(3);
+    r.f.list.NextIndex = 4;
+    r.nav.LoadNextTitle();
+    EXPECT_EQ(r.decks.idle, r.f.list.TitleAt(1));
+    EXPECT_EQ(r.f.list.NextIndex, 2);
+
+    r.f.list.NextIndex = 0;  // after "clear all" the header is named: the load moves on to row 1
+    r.nav.LoadNextTitle();
+    EXPECT_EQ(r.decks.log, (QStringList{"load T1", "refused", "load T1"}));
+    EXPECT_EQ(r.f.list.NextIndex, 2);
+}
+
+TEST(TPlaylistNavigator, NextLoadsTheWaitingTitleAgain)
+{
+    for (const bool playedRowRemoved : {false, true}) {
+        Rig r(8);
+        r.decks.playing = r.f.list.TitleAt(5);
+        r.decks.idle = r.f.list.TitleAt(6);
+        if (playedRowRemoved) r.f.list.RemovePlayedTitle(r.decks.playing);
+        const TPlayerTitle* sixth = r.decks.idle;
+        ASSERT_TRUE(r.nav.Next());
+        EXPECT_EQ(r.decks.idle, sixth);
+        EXPECT_EQ(r.f.list.NextIndex, r.f.list.TitleRow(sixth) + 1) << playedRowRemoved;
+    }
+}
+
+TEST(TPlaylistNavigator, PreviousFromTheFirstRowGoesToTheLast)
+{
+    Rig r(4);
+    r.decks.playing = r.f.list.TitleAt(1);
+    ASSERT_TRUE(r.nav.Previous());
+    EXPECT_EQ(r.decks.idle, r.f.list.TitleAt(4));
+    EXPECT_EQ(r.f.list.NextIndex, 5);
+    Rig none(4);
+    EXPECT_FALSE(none.nav.Next());  // nothing plays: no reference, no effect
+}
+
+TEST(TPlaylistNavigator, StartingARowRemovesItWhenAsked)
+{
+    Rig r(6);
+    r.nav.RemovePlayedTitles = true;
+    r.f.list.NextIndex = 5;
+    TPlayerTitle* fourth = r.f.list.TitleAt(4);
+    r.nav.OnDeckStarted(fourth, true);
+    EXPECT_EQ(r.f.list.TitleRow(fourth), -1);
+    EXPECT_EQ(r.f.list.TitleAt(r.f.list.NextIndex)->Title, QString("T5"));
+}
+
+TEST(TPlaylistNavigator, AllFilesMissingEndsAfterOnePass)
+{
+    Rig r(4);
+    for (int row = 1; row <= 4; ++row) r.decks.missing.insert(r.f.list.TitleAt(row));
+    r.f.list.NextIndex = 3;
+    r.decks.idle = r.f.list.TitleAt(1);
+    r.nav.HandToDeck(-1, r.f.list.TitleAt(2));
+    EXPECT_EQ(r.decks.log.count("refused"), 1 + r.f.list.RowCount());
+    EXPECT_EQ(r.decks.log.last(), QString("unload"));
+    EXPECT_EQ(r.decks.idle, nullptr);
+    EXPECT_TRUE(r.f.list.TitleAt(3)->FileMissing);
+
+    Rig skip(4);
+    skip.decks.missing.insert(skip.f.list.TitleAt(2));
+    skip.f.list.NextIndex = 2;
+    skip.nav.LoadNextTitle();
+    EXPECT_EQ(skip.decks.idle, skip.f.list.TitleAt(3));
+    EXPECT_EQ(skip.f.list.NextIndex, 4);
+}
+
+TEST(TPlaylistNavigator, PlayingRows)
+{
+    Rig r(5);
+    r.f.list.CurrentRow = 2;
+    r.nav.PlaySelectedTitle();  // nothing played: row 2 starts and row 3 waits
+    EXPECT_EQ(r.decks.playing, r.f.list.TitleAt(2));
+    EXPECT_EQ(r.decks.idle, r.f.list.TitleAt(3));
+    EXPECT_EQ(r.f.list.NextIndex, 4);
+
+    r.nav.PlayRow(5, false);  // Ctrl+double-click queues without starting
+    EXPECT_EQ(r.decks.idle, r.f.list.TitleAt(5));
+    EXPECT_EQ(r.decks.playing, r.f.list.TitleAt(2));
+    EXPECT_EQ(r.f.list.NextIndex, 6);
+
+    r.f.list.CurrentRow = 5;
+    r.nav.CtrlEnter();
+    EXPECT_EQ(r.decks.playing, r.f.list.TitleAt(5));
+    EXPECT_EQ(r.f.list.NextIndex, 1);
+
+    r.decks.paused = true;
+    r.nav.PlaySelectedTitle();
+    EXPECT_EQ(r.decks.log.last(), QString("resume"));
+
+    r.decks.fading = true;
+    const qsizetype before = r.decks.log.size();
+    r.nav.PlayRow(1, true);
+    EXPECT_EQ(r.decks.log.size(), before);
+}
+
+TEST(TPlaylistNavigator, EmptyListEmptiesTheIdleDeck)
+{
+    Rig r(0);
+    r.decks.idle = r.f.Title("X", "Y");
+    r.nav.LoadNextTitle();
+    EXPECT_EQ(r.decks.idle, nullptr);
+}
+
+}  // namespace
