@@ -5,7 +5,10 @@
 #include <exception>
 
 TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults defaults)
-    : io_(services), env_(std::move(environment)), defaults_(std::move(defaults))
+    : io_(services),
+      env_(std::move(environment)),
+      defaults_(std::move(defaults)),
+      actPlayList_({services.questions, services.wait, services.progress, services.clock})
 {
     iniCtrl_.Open(env_.SettingsFile());
     // The players, the music database and its notifications are created here as they arrive.
@@ -43,6 +46,7 @@ void TDMCore::Post(DmMessage message, qintptr first)
 void TDMCore::FormShow()
 {
     ReadSettings(iniCtrl_, env_, defaults_, settings_);
+    actPlayList_.CheckEntries = settings_.Ini.System.check_pl_entries;
     // Deck 1, deck 2 and the jingle player get "SoundDevice", the monitor "PreDevice" once the
     // players exist.
 }
@@ -66,16 +70,21 @@ void TDMCore::DeferredStartup()
 
 void TDMCore::LoadDatabaseAndPlaylists()
 {
-    struct CloseWaitAtEnd {
+    // No duplicate warnings while the start fills the list; the end runs also after an error.
+    struct EndOfLoad {
         TDMCore& core;
-        ~CloseWaitAtEnd()
+        bool check;
+        ~EndOfLoad()
         {
             core.io_.wait.CloseWait();
+            core.actPlayList_.CheckEntries = check;
             core.busy_ = false;
         }
-    } closeAtEnd{*this};
+    } end{*this, actPlayList_.CheckEntries};
+    actPlayList_.CheckEntries = false;
 
     busy_ = true;
+    const int nextIndex = settings_.Controls.next_index;
     io_.wait.ShowWait(QStringLiteral("Duomix initialisieren"), QStringLiteral("Musikdatenbank wird geladen..."), false);
     // The music database file is read here (database issue); an empty one sets databaseEmpty_.
     io_.wait.ShowWait(QStringLiteral("Duomix initialisieren"), QStringLiteral("Playlisten werden geladen..."), false);
@@ -83,6 +92,7 @@ void TDMCore::LoadDatabaseAndPlaylists()
     io_.wait.ShowWait(QStringLiteral("Duomix initialisieren"), QStringLiteral("Letzte Playliste wird geladen..."), false);
     // The playlist "LastPlaylist" fills the current playlist here.
     RestoreDecks();
+    actPlayList_.NextIndex = nextIndex;
 }
 
 void TDMCore::RestoreDecks()
@@ -120,6 +130,7 @@ void TDMCore::DmClose()
         shuttingDown_ = true;
         SettingsStore::Batch oneWrite(iniCtrl_);
         StopAllPlayers();
+        settings_.Controls.next_index = actPlayList_.NextIndex;
         if (OnSaveWindowState) OnSaveWindowState();
         WriteSettingsAtClose(iniCtrl_, settings_);
         UnloadDecks();

@@ -8,6 +8,8 @@
 #include "ProgressRunner.h"
 #include "SettingsStore.h"
 
+#include "core/playlist/TCurrentPlaylist.h"
+
 #include <QStringList>
 
 #include <functional>
@@ -67,6 +69,8 @@ public:
     // Whether the last start found an empty database (leads to the first import).
     bool DatabaseEmpty() const { return databaseEmpty_; }
 
+    TCurrentPlaylist& ActPlayList() { return actPlayList_; }
+
 private:
     void Post(DmMessage message, qintptr first = 0);
     void LoadDatabaseAndPlaylists();
@@ -83,6 +87,7 @@ private:
     SettingsStore iniCtrl_;
     TAppSettings settings_;
     QStringList commandLine_;
+    TCurrentPlaylist actPlayList_;
 
     bool busy_ = false;
     bool shuttingDown_ = false;

@@ -83,3 +83,24 @@ TPlaylistCells PlaylistCellsOf(const TPlayerTitle& t, const QDateTime& now)
     RefreshPlayCells(cells, t, now);
     return cells;
 }
+
+TCellLook PlaylistCellLook(const TPlayerTitle* title, TPlaylistColumn column, TDeckRowState deck, int64_t missingFileColour)
+{
+    TCellLook look;
+    if (!title) return look;
+    if (column == TPlaylistColumn::Note) {
+        switch (title->Note) {
+        case 0: look.text = 0x808080; break;  // gray
+        case 3: look.text = 0xFF00FF; break;  // fuchsia
+        case 4: look.text = 0xFFFF00; break;  // yellow
+        case 5: look.text = 0x00FF00; break;  // lime
+        default: break;
+        }
+    }
+    if (deck != TDeckRowState::None) {
+        look.background = deck == TDeckRowState::Playing ? 0x00A400 : deck == TDeckRowState::Paused ? 0x6F6F00 : 0xB30000;
+        if (column != TPlaylistColumn::Note && column != TPlaylistColumn::LastPlayed) look.text = 0xFFFFFF;
+    }
+    if (title->FileMissing) look.text = missingFileColour;
+    return look;
+}

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 
 class TPlayerTitle;
 
@@ -25,3 +26,13 @@ TPlaylistCells PlaylistCellsOf(const TPlayerTitle& title, const QDateTime& now);
 void RefreshPlayCells(TPlaylistCells& cells, const TPlayerTitle& title, const QDateTime& now);
 // "%d:%02d" of the whole seconds.
 QString LengthText(double seconds);
+
+// How a deck holds a row's title, for the row colours.
+enum class TDeckRowState { None, Playing, Paused, Loaded };
+
+// Colours of one cell decided by the row's title, as 0xRRGGBB; -1 keeps the grid's colour.
+struct TCellLook {
+    int64_t text = -1;
+    int64_t background = -1;
+};
+TCellLook PlaylistCellLook(const TPlayerTitle* title, TPlaylistColumn column, TDeckRowState deck, int64_t missingFileColour);

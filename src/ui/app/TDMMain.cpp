@@ -3,6 +3,8 @@
 #include "DuomixVersion.h"
 #include "TDmOperatorUi.h"
 #include "core/app/ClockMatrixText.h"
+#include "ui/playlist/TActPlayListView.h"
+#include "ui/playlist/TActPlaylistPanel.h"
 #include "ui/widgets/TLcdMatrix.h"
 
 #include <QCloseEvent>
@@ -89,6 +91,8 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
     ClockMatrix = new TLcdMatrix(12, 2, Panel(QStringLiteral("ClockPanel")));
     ClockMatrix->setObjectName(QStringLiteral("ClockMatrix"));
     Panel(QStringLiteral("ClockPanel"))->setWidget(ClockMatrix);
+    ActPlaylist = new TActPlaylistPanel(core_->ActPlayList(), Panel(QStringLiteral("ActPlaylistPanel")));
+    Panel(QStringLiteral("ActPlaylistPanel"))->setWidget(ActPlaylist);
     ArrangeDefaultLayout();
     CreateCommands();
     CreateStatusBar();
@@ -232,6 +236,7 @@ void TDMMain::showEvent(QShowEvent* event)
     shown_ = true;
     ApplyDefaultSizes();
     core_->FormShow();
+    ApplyPlaylistSettings();
     PostDmMessage(this, DmMessage::DeferredStartup);
 }
 
@@ -325,9 +330,33 @@ void TDMMain::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void TDMMain::ApplyPlaylistSettings()
+{
+    TAppSettings& settings = core_->Settings();
+    SYSTEM_IMAGE& system = settings.Ini.System;
+    const size_t font = size_t(FontView::ActPlaylist);
+    TActPlayListView* grid = ActPlaylist->Grid;
+    grid->ApplyColumnLayout(settings.Controls.ActPlayList);
+    grid->ApplyColumnVisibility(system.PlaylistColumns);
+    grid->ApplyFont(system.FontSize[font], system.FontBold[font], system.FontItalic[font]);
+    grid->OnFontSize = [&system, font](int size) { system.FontSize[font] = size; };
+    grid->OnFontBold = [&system, font](bool on) { system.FontBold[font] = on; };
+    grid->OnFontItalic = [&system, font](bool on) { system.FontItalic[font] = on; };
+    grid->OnColumnsChosen = [&system](const std::array<bool, 12>& switches) { system.PlaylistColumns = switches; };
+    core_->ActPlayList().OnChanged = [this] {
+        ActPlaylist->Grid->SyncFromList();
+        statusPanels_[1]->setText(core_->ActPlayList().SummaryText());
+    };
+    core_->ActPlayList().OnScrollTo = [this](int row) {
+        ActPlaylist->Grid->scrollTo(ActPlaylist->Grid->Model().index(row - 1, 1));
+    };
+    statusPanels_[1]->setText(core_->ActPlayList().SummaryText());
+}
+
 void TDMMain::SaveWindowState()
 {
     FadeTimer->stop();
+    core_->Settings().Controls.ActPlayList = ActPlaylist->Grid->ColumnLayout();
     core_->Settings().Controls.Pos = pos_;
     core_->IniCtrl().WriteString(QStringLiteral("Main"), QStringLiteral("Pos"), pos_.ToText());
 }

@@ -14,6 +14,7 @@ class QProgressBar;
 class QTimer;
 class TDmOperatorUi;
 class TLcdMatrix;
+class TActPlaylistPanel;
 
 // The main window: shows the core and forwards the operator's actions to it.
 class TDMMain : public QMainWindow {
@@ -40,6 +41,7 @@ public:
     QTimer* MuteTimer = nullptr;
     QTimer* JingleMuteTimer = nullptr;
     TLcdMatrix* ClockMatrix = nullptr;
+    TActPlaylistPanel* ActPlaylist = nullptr;
 
     static QString CaptionText();
 
@@ -55,6 +57,7 @@ private:
     void CreatePanels();
     void ArrangeDefaultLayout();
     void ApplyDefaultSizes();
+    void ApplyPlaylistSettings();
     void CreateCommands();
     void CreateStatusBar();
     void HandleDmMessage(DmMessage message, qintptr first);

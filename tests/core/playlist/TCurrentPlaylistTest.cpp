@@ -181,3 +181,31 @@ TEST(TCurrentPlaylist, CellsAndColumnTags)
 }
 
 }  // namespace
+
+TEST(PlaylistCellLook, RatingDeckAndMissingColours)
+{
+    TPlayerTitle t;
+    struct Case {
+        int note;
+        TPlaylistColumn column;
+        TDeckRowState deck;
+        bool missing;
+        int64_t text, background;
+    };
+    const Case cases[] = {
+        {0, TPlaylistColumn::Note, TDeckRowState::None, false, 0x808080, -1},
+        {2, TPlaylistColumn::Note, TDeckRowState::None, false, -1, -1},
+        {5, TPlaylistColumn::Note, TDeckRowState::Playing, false, 0x00FF00, 0x00A400},
+        {5, TPlaylistColumn::Title, TDeckRowState::Playing, false, 0xFFFFFF, 0x00A400},
+        {1, TPlaylistColumn::LastPlayed, TDeckRowState::Paused, false, -1, 0x6F6F00},
+        {1, TPlaylistColumn::Title, TDeckRowState::Loaded, false, 0xFFFFFF, 0xB30000},
+        {1, TPlaylistColumn::Title, TDeckRowState::Loaded, true, 0x123456, 0xB30000},
+    };
+    for (const Case& c : cases) {
+        t.Note = int8_t(c.note);
+        t.FileMissing = c.missing;
+        const TCellLook look = PlaylistCellLook(&t, c.column, c.deck, 0x123456);
+        EXPECT_EQ(look.text, c.text) << c.note << int(c.column);
+        EXPECT_EQ(look.background, c.background) << c.note << int(c.column);
+    }
+}

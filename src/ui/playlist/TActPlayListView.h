@@ -1,0 +1,75 @@
+#pragma once
+
+#include "TActPlayListModel.h"
+
+#include "core/app/AppSettings.h"
+
+#include <QTableView>
+
+#include <functional>
+
+class QMenu;
+
+// The grid "ActPlayList": shows the current playlist and forwards the operator's edits to it.
+class TActPlayListView : public QTableView {
+    Q_OBJECT
+public:
+    TActPlayListView(TCurrentPlaylist& list, QWidget* parent = nullptr);
+
+    static constexpr const char* kTitlesMime = "application/x-duomix-titles";
+
+    TActPlayListModel& Model() { return *model_; }
+    TCurrentPlaylist& List() { return list_; }
+
+    // Column order, widths and headers from the settings (visual position 1.. = index 0..).
+    void ApplyColumnLayout(const std::vector<TColumnSetting>& columns);
+    std::vector<TColumnSetting> ColumnLayout() const;
+    // Shows or hides each column from the twelve switches.
+    void ApplyColumnVisibility(const std::array<bool, 12>& switches);
+    void ApplyFont(int size, bool bold, bool italic);
+
+    std::vector<int> SelectedRows() const;  // playlist rows
+    void SyncFromList();                    // after the list changed
+    void ShowContextMenu(const QPoint& globalPos);
+    // Titles dropped below the rows are appended, over a row inserted before it; a dragged
+    // row moves there.
+    void HandleDrop(const QPoint& viewportPos, const QMimeData* mime);
+
+    // Set by the window; unset commands stay disabled.
+    std::function<void(int row, bool startNow)> OnPlayRow;
+    std::function<void()> OnCtrlEnter;
+    std::function<void()> OnNewPlaylist;
+    std::function<void()> OnSavePlaylist;
+    std::function<void()> OnShowFolder;
+    std::function<void()> OnScrollToActive;
+    std::function<void()> OnOptions;
+    std::function<void(bool bold)> OnFontBold;
+    std::function<void(bool italic)> OnFontItalic;
+    std::function<void(int size)> OnFontSize;
+    std::function<void(const std::array<bool, 12>& switches)> OnColumnsChosen;
+    // The titles behind dropped file paths.
+    std::function<TTitleRefs(const QStringList& paths)> ResolveTitles;
+
+    // The chooser's twelve entries and the switch each one stands for.
+    static const std::array<std::pair<const char*, PlaylistColumnSwitch>, 12>& ChooserEntries();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void startDrag(Qt::DropActions actions) override;
+
+private:
+    int RowAt(const QPoint& pos) const;  // playlist row under a point; 0 outside the rows
+    void RemoveSelectedRows();
+
+    TCurrentPlaylist& list_;
+    TActPlayListModel* model_;
+    std::array<bool, 12> switches_ = kPlaylistColumnDefaults;
+    std::array<int, kPlaylistColumnCount + 1> widths_ = {};
+    int fontSize_ = 10;
+    bool bold_ = true;
+    bool italic_ = false;
+};

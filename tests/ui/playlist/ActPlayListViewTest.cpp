@@ -1,0 +1,139 @@
+#include "core/app/Clock.h"
+#include "support/FakeOperator.h"
+#include "ui/playlist/TActPlayListView.h"
+
+#include <QHeaderView>
+#include <QMimeData>
+#include <QtTest>
+
+namespace {
+
+struct Rig {
+    std::vector<std::unique_ptr<TPlayerTitle>> owned;
+    ScriptedQuestions questions;
+    DirectProgressRunner progress;
+    RecordingWait wait;
+    ManualClock clock;
+    TCurrentPlaylist list{{questions, wait, progress, clock}};
+    TActPlayListView view{list};
+
+    TTitleRefs Titles(int n, const QString& prefix = "T")
+    {
+        TTitleRefs refs;
+        for (int i = 1; i <= n; ++i) {
+            owned.push_back(std::make_unique<TPlayerTitle>());
+            owned.back()->FileName = "/musik/" + prefix + QString::number(i) + ".mp3";
+            owned.back()->Title = prefix + QString::number(i);
+            owned.back()->Interpret = "Band";
+            refs.push_back(owned.back().get());
+        }
+        return refs;
+    }
+    Rig()
+    {
+        list.OnChanged = [this] { view.SyncFromList(); };
+        view.resize(700, 300);
+    }
+};
+
+}  // namespace
+
+class ActPlayListViewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void headersColumnsAndLayoutRoundTrip()
+    {
+        Rig r;
+        QHeaderView* header = r.view.horizontalHeader();
+        QCOMPARE(r.view.model()->headerData(1, Qt::Horizontal).toString(), QString("Interpret"));
+        QCOMPARE(r.view.model()->headerData(3, Qt::Horizontal).toString(), QString("Länge"));
+        QCOMPARE(r.view.model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+
+        r.view.ApplyColumnVisibility(kPlaylistColumnDefaults);
+        QVERIFY(!r.view.isColumnHidden(1));   // Interpret
+        QVERIFY(r.view.isColumnHidden(3));    // Länge
+        QVERIFY(!r.view.isColumnHidden(6));   // Gespielt
+
+        header->moveSection(header->visualIndex(7), 1);  // "Zuletzt gespielt" first
+        header->resizeSection(7, 133);
+        const std::vector<TColumnSetting> layout = r.view.ColumnLayout();
+        QCOMPARE(int(layout.size()), 12);
+        QVERIFY(layout[0].header.startsWith("<Z>LASTPLAYED</Z>"));
+        QCOMPARE(layout[0].width, 133);
+        QCOMPARE(layout[3].width, 59);  // "Länge" is hidden and keeps its width
+
+        Rig again;
+        again.view.ApplyColumnLayout(layout);
+        QCOMPARE(again.view.horizontalHeader()->logicalIndex(1), 7);
+        QCOMPARE(again.view.horizontalHeader()->sectionSize(7), 133);
+        QCOMPARE(again.view.horizontalHeader()->logicalIndex(0), 0);
+    }
+
+    void keysEditTheList()
+    {
+        Rig r;
+        r.list.AppendTitles(r.Titles(4), false, false);
+        r.view.show();
+        r.view.setCurrentIndex(r.view.model()->index(1, 1));
+        r.view.selectRow(1);
+        QTest::keyClick(&r.view, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(r.list.TitleAt(3)->Title, QString("T2"));
+        QCOMPARE(r.view.SelectedRows(), std::vector<int>{3});
+
+        // Everything selected and Ctrl+Del: the clear-all question.
+        r.view.selectAll();
+        r.questions.Script(kAnswerYes);
+        QTest::keyClick(&r.view, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(r.questions.asked.size(), size_t(1));
+        QCOMPARE(r.questions.asked[0].text, QString("Sollen wirlich alle Titel aus der Playliste entfernt werden?"));
+        QCOMPARE(r.view.model()->rowCount(), 0);
+    }
+
+    void ratingColourAndRowHeight()
+    {
+        Rig r;
+        const TTitleRefs titles = r.Titles(1);
+        titles[0]->Note = 5;
+        r.list.AppendTitles(titles, false, false);
+        const QModelIndex note = r.view.model()->index(0, TActPlayListModel::ModelColumn(TPlaylistColumn::Note));
+        QCOMPARE(r.view.model()->data(note, Qt::ForegroundRole).value<QColor>(), QColor(0, 255, 0));
+        r.view.Model().DeckStateOf = [](const TPlayerTitle*) { return TDeckRowState::Playing; };
+        const QModelIndex title = r.view.model()->index(0, TActPlayListModel::ModelColumn(TPlaylistColumn::Title));
+        QCOMPARE(r.view.model()->data(title, Qt::BackgroundRole).value<QColor>(), QColor(0, 164, 0));
+        QCOMPARE(r.view.model()->data(title, Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+
+        r.view.ApplyFont(12, true, false);
+        const double dpi = r.view.screen()->logicalDotsPerInchY();
+        QCOMPARE(r.view.verticalHeader()->defaultSectionSize(), int(12 * 2 * (dpi / 96.0)));
+        QVERIFY(r.view.font().bold());
+    }
+
+    void dropAppendsBelowAndInsertsOverARow()
+    {
+        Rig r;
+        r.list.AppendTitles(r.Titles(3), false, false);
+        const TTitleRefs extra = r.Titles(2, "D");
+        r.view.ResolveTitles = [&](const QStringList& paths) {
+            TTitleRefs found;
+            for (const TTitleRef& t : extra) {
+                if (paths.contains(t->FileName)) found.push_back(t);
+            }
+            return found;
+        };
+        r.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&r.view));
+        const auto drop = [&](const QPoint& at, const QString& path) {
+            QMimeData mime;
+            mime.setData(TActPlayListView::kTitlesMime, path.toUtf8());
+            r.view.HandleDrop(at, &mime);
+        };
+        drop(QPoint(50, r.view.viewport()->height() - 5), extra[0]->FileName);
+        QCOMPARE(r.list.TitleAt(4)->Title, QString("D1"));
+        drop(r.view.visualRect(r.view.model()->index(1, 1)).center(), extra[1]->FileName);
+        QCOMPARE(r.list.TitleAt(2)->Title, QString("D2"));
+        QCOMPARE(r.list.TitleAt(3)->Title, QString("T2"));
+    }
+};
+
+QTEST_MAIN(ActPlayListViewTest)
+#include "ActPlayListViewTest.moc"
