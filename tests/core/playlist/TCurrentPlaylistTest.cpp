@@ -1,4 +1,4 @@
-#include "PlaylistFixture.h"
+#include "support/PlaylistFixture.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>

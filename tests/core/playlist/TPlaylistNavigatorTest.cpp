@@ -1,4 +1,4 @@
-#include "PlaylistFixture.h"
+#include "support/PlaylistFixture.h"
 #include "core/playlist/TPlaylistNavigator.h"
 #include "support/QtPrinters.h"
 

@@ -1,5 +1,4 @@
-#include "core/app/Clock.h"
-#include "support/FakeOperator.h"
+#include "support/PlaylistFixture.h"
 #include "ui/playlist/TActPlayListView.h"
 
 #include <QHeaderView>
@@ -9,26 +8,12 @@
 namespace {
 
 struct Rig {
-    std::vector<std::unique_ptr<TPlayerTitle>> owned;
-    ScriptedQuestions questions;
-    DirectProgressRunner progress;
-    RecordingWait wait;
-    ManualClock clock;
-    TCurrentPlaylist list{{questions, wait, progress, clock}};
-    TActPlayListView view{list};
+    PlaylistFixture f;
+    TCurrentPlaylist& list = f.list;
+    ScriptedQuestions& questions = f.questions;
+    TActPlayListView view{f.list};
 
-    TTitleRefs Titles(int n, const QString& prefix = "T")
-    {
-        TTitleRefs refs;
-        for (int i = 1; i <= n; ++i) {
-            owned.push_back(std::make_unique<TPlayerTitle>());
-            owned.back()->FileName = "/musik/" + prefix + QString::number(i) + ".mp3";
-            owned.back()->Title = prefix + QString::number(i);
-            owned.back()->Interpret = "Band";
-            refs.push_back(owned.back().get());
-        }
-        return refs;
-    }
+    TTitleRefs Titles(int n, const QString& prefix = "T") { return f.Titles(n, prefix); }
     Rig()
     {
         list.OnChanged = [this] { view.SyncFromList(); };
