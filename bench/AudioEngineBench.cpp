@@ -103,7 +103,7 @@ void RawFfmpegSoundTouch(benchmark::State& state)
     const QString path = TestFile("music.mp3", 30);
     for (auto _ : state) benchmark::DoNotOptimize(RawDecodeAndStretch(path));
 }
-BENCHMARK(RawFfmpegSoundTouch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RawFfmpegSoundTouch)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void DeckChainOffline(benchmark::State& state)
 {
@@ -123,7 +123,7 @@ void DeckChainOffline(benchmark::State& state)
         while (stream->IsActive()) device.RenderFrames(44100);
     }
 }
-BENCHMARK(DeckChainOffline)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DeckChainOffline)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The mix of two decks (tempo and equaliser), jingle and monitor, one 512-frame buffer at a
 // time; the decoders are let catch up outside the timed part.
@@ -190,7 +190,7 @@ void RawOpenFirstFrame(benchmark::State& state)
         avformat_close_input(&format);
     }
 }
-BENCHMARK(RawOpenFirstFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(RawOpenFirstFrame)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // SetTitle on a player (stream, equaliser, audio information) until the ring holds audio.
 void LoadTitleFirstAudio(benchmark::State& state)
@@ -206,10 +206,10 @@ void LoadTitleFirstAudio(benchmark::State& state)
     title.FileName = path;
     for (auto _ : state) {
         player.SetTitle(&title);
-        player.Channel->Stream->WaitReady();
+        while (!player.Channel->Stream->AudioReady()) std::this_thread::yield();
     }
 }
-BENCHMARK(LoadTitleFirstAudio)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(LoadTitleFirstAudio)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // A 2 s title on the null device: wall time over title time (1.0 = real time).
 void NullDeviceRealTime(benchmark::State& state)
@@ -247,23 +247,28 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            const std::string name = run.benchmark_name().substr(0, run.benchmark_name().find('/'));
+            times_[name] = run.GetAdjustedRealTime();
+            cpu_[name] = run.GetAdjustedCPUTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        Ratio("DeckChainOffline/real_time", "RawFfmpegSoundTouch/real_time", "full deck chain vs FFmpeg+SoundTouch (goal <= 1.3)");
-        Ratio("LoadTitleFirstAudio/real_time", "RawOpenFirstFrame/real_time", "load until first audio vs raw open+first frame");
+        Ratio("DeckChainOffline", "RawFfmpegSoundTouch", "full deck chain vs FFmpeg+SoundTouch (goal <= 1.3)");
+        Ratio("LoadTitleFirstAudio", "RawOpenFirstFrame", "load until first audio vs raw open+first frame");
     }
 
 private:
     void Ratio(const std::string& ours, const std::string& raw, const char* what)
     {
         if (!times_.count(ours) || !times_.count(raw)) return;
-        std::printf("ratio %-50s %.2f\n", what, times_[ours] / times_[raw]);
+        std::printf("ratio %-52s wall %.2f  cpu %.2f\n", what, times_[ours] / times_[raw], cpu_[ours] / cpu_[raw]);
     }
     std::map<std::string, double> times_;
+    std::map<std::string, double> cpu_;
 };
 
 }  // namespace

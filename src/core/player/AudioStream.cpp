@@ -45,17 +45,6 @@ bool AudioStream::Start()
     length_ = decoder_.LengthSeconds();
     sourceRate_ = decoder_.SourceRate();
     stretch_ = std::make_unique<soundtouch::SoundTouch>();
-    stretch_->setSampleRate(kRate);
-    stretch_->setChannels(2);
-    // Warm the stretcher's buffers here, so the audio thread never grows them.
-    std::vector<float> silence(size_t(kStretchChunk) * 2 * 8, 0.0f);
-    stretch_->setTempoChange(50);
-    stretch_->putSamples(silence.data(), kStretchChunk * 8);
-    stretch_->setTempoChange(-50);
-    stretch_->putSamples(silence.data(), kStretchChunk * 8);
-    stretch_->flush();
-    stretch_->clear();
-    stretch_->setTempoChange(0);
     scratch_.assign(size_t(kStretchChunk) * 2, 0.0f);
     block_.assign(size_t(kMaxBlock) * 2, 0.0f);
     decodeThread_ = std::thread([this] { DecodeLoop(); });
@@ -79,8 +68,25 @@ void AudioStream::AttachTo(AudioDevice* device)
 
 // ---- decode thread ----
 
+void AudioStream::WarmStretcher()
+{
+    // Grow the stretcher's buffers to their working size here, so the audio thread never does.
+    stretch_->setSampleRate(kRate);
+    stretch_->setChannels(2);
+    std::vector<float> silence(size_t(kStretchChunk) * 2 * 2, 0.0f);
+    stretch_->setTempoChange(50);
+    stretch_->putSamples(silence.data(), kStretchChunk * 2);
+    stretch_->setTempoChange(-50);
+    stretch_->putSamples(silence.data(), kStretchChunk * 2);
+    stretch_->flush();
+    stretch_->clear();
+    stretch_->setTempoChange(0);
+    stretchReady_.store(true, std::memory_order_release);
+}
+
 void AudioStream::DecodeLoop()
 {
+    WarmStretcher();
     std::vector<float> buffer(size_t(kDecodeChunk) * 2);
     uint32_t gen = 0;
     bool atEnd = false;
@@ -96,7 +102,7 @@ void AudioStream::DecodeLoop()
             decodeGen_.store(gen, std::memory_order_release);
         }
         if (atEnd || ring_.WritableFrames() < size_t(kDecodeChunk)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
         }
         const int n = decoder_.Read(buffer.data(), kDecodeChunk);
@@ -108,13 +114,20 @@ void AudioStream::DecodeLoop()
     }
 }
 
+bool AudioStream::AudioReady() const
+{
+    const uint32_t gen = seekGen_.load(std::memory_order_acquire);
+    return decodeGen_.load(std::memory_order_acquire) == gen && stretchReady_.load(std::memory_order_acquire)
+           && (ring_.ReadableFrames() > 0 || eofGen_.load(std::memory_order_acquire) == gen);
+}
+
 void AudioStream::WaitReady() const
 {
     for (;;) {
         const uint32_t gen = seekGen_.load(std::memory_order_acquire);
-        const bool acked = decodeGen_.load(std::memory_order_acquire) == gen;
+        const bool acked = decodeGen_.load(std::memory_order_acquire) == gen && stretchReady_.load(std::memory_order_acquire);
         if (acked && (eofGen_.load(std::memory_order_acquire) == gen || ring_.ReadableFrames() >= kReadyFrames)) return;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::yield();
     }
 }
 
@@ -325,6 +338,8 @@ void AudioStream::RaiseSyncs(double from, double to, bool ended)
 
 void AudioStream::RenderInto(float* mix, int frames)
 {
+    // Until the decode thread has made the stretcher ready, the stream is silent.
+    if (!stretchReady_.load(std::memory_order_acquire)) return;
     ApplyCommands();
     if (state_.load(std::memory_order_acquire) != kPlaying) {
         level_.store(0, std::memory_order_relaxed);

@@ -84,6 +84,8 @@ public:
     // Magnitudes of a 1024-point FFT over the last played samples (mono, Hann window).
     std::array<float, kFftValues> Fft() const;
 
+    // The decode thread has delivered the first audio (or found the end).
+    bool AudioReady() const;
     // Offline rendering: waits until the decode thread is far enough ahead (or at the end).
     void WaitReady() const;
 
@@ -104,6 +106,7 @@ private:
     AudioStream();
     bool Start();
     void DecodeLoop();
+    void WarmStretcher();
     // Audio thread helpers.
     void ApplyCommands();
     int Produce(float* out, int frames);
@@ -128,6 +131,8 @@ private:
     std::atomic<double> ackPosition_{0};
     std::atomic<uint32_t> eofGen_{~0u};
     std::atomic<bool> consumedAny_{false};
+    // The decode thread hands the warmed stretcher to the audio thread through this flag.
+    std::atomic<bool> stretchReady_{false};
 
     std::atomic<int> state_{kStopped};
     std::atomic<double> position_{0};

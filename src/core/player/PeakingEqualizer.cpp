@@ -39,18 +39,25 @@ void PeakingEqualizer::Process(float* samples, int frames)
         // A flat band passes unchanged; its state stays as it was.
         if (applied_[band] == 0) continue;
         Biquad& f = filters_[band];
-        for (int ch = 0; ch < 2; ++ch) {
-            double z1 = f.z1[ch], z2 = f.z2[ch];
-            for (int i = 0; i < frames; ++i) {
-                const double x = samples[i * 2 + ch];
-                const double y = f.b0 * x + z1;
-                z1 = f.b1 * x - f.a1 * y + z2;
-                z2 = f.b2 * x - f.a2 * y;
-                samples[i * 2 + ch] = float(y);
-            }
-            f.z1[ch] = z1;
-            f.z2[ch] = z2;
+        // Both channels in one pass: two independent recursions keep the pipeline busy.
+        double l1 = f.z1[0], l2 = f.z2[0], r1 = f.z1[1], r2 = f.z2[1];
+        const double b0 = f.b0, b1 = f.b1, b2 = f.b2, a1 = f.a1, a2 = f.a2;
+        for (int i = 0; i < frames; ++i) {
+            const double xl = samples[i * 2];
+            const double xr = samples[i * 2 + 1];
+            const double yl = b0 * xl + l1;
+            const double yr = b0 * xr + r1;
+            l1 = b1 * xl - a1 * yl + l2;
+            r1 = b1 * xr - a1 * yr + r2;
+            l2 = b2 * xl - a2 * yl;
+            r2 = b2 * xr - a2 * yr;
+            samples[i * 2] = float(yl);
+            samples[i * 2 + 1] = float(yr);
         }
+        f.z1[0] = l1;
+        f.z2[0] = l2;
+        f.z1[1] = r1;
+        f.z2[1] = r2;
     }
 }
 
