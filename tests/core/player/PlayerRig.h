@@ -5,14 +5,15 @@
 #include "core/app/TIniImage.h"
 #include "core/player/AudioEngine.h"
 #include "core/player/OfflineDevice.h"
+#include "core/player/TPlayerPoller.h"
 #include "core/player/TSinglePlayer.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-// One player on the offline device with a manual clock. After every rendered block the raised
-// sync points are delivered; every 50 ms of rendered time the running poll runs.
+// One player on the offline device with a manual clock. After every rendered block the poller
+// ticks: raised sync points are delivered, and every 50 ms of rendered time the poll runs.
 struct PlayerRig {
     ManualClock clock;
     SYSTEM_IMAGE system;
@@ -21,7 +22,7 @@ struct PlayerRig {
     TPlayerTitle title;
     std::vector<int> codes;
     std::vector<double> codePositions;
-    int64_t nextPoll = TSinglePlayer::kPollMs;
+    TPlayerPoller poller{clock};
 
     PlayerRig()
     {
@@ -31,13 +32,8 @@ struct PlayerRig {
             codes.push_back(code);
             codePositions.push_back(p.Position());
         };
-        Device().OnBlock = [this] {
-            player->DeliverEvents();
-            while (clock.NowMs() >= nextPoll) {
-                nextPoll += TSinglePlayer::kPollMs;
-                if (player->TimerRunning()) player->Poll();
-            }
-        };
+        poller.Add(player.get());
+        Device().OnBlock = [this] { poller.Tick(); };
     }
 
     OfflineDevice& Device() { return *engine.Offline(-1); }
