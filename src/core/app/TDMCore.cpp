@@ -1,17 +1,31 @@
 #include "TDMCore.h"
 
+#include "core/player/AudioEngine.h"
+#include "core/player/TPlayerPoller.h"
+#include "core/player/TSinglePlayer.h"
+
 #include <QFileInfo>
 
 #include <exception>
 
-TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults defaults)
+TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults defaults, AudioEngine::Mode audioMode)
     : io_(services),
       env_(std::move(environment)),
       defaults_(std::move(defaults)),
       actPlayList_({services.questions, services.wait, services.progress, services.clock})
 {
     iniCtrl_.Open(env_.SettingsFile());
-    // The players, the music database and its notifications are created here as they arrive.
+    audio_ = std::make_unique<AudioEngine>(audioMode);
+    const TSinglePlayer::Services players{*audio_, io_.clock, settings_.Ini.System};
+    deck1_ = std::make_unique<TSinglePlayer>(players, -1);
+    deck2_ = std::make_unique<TSinglePlayer>(players, -1);
+    jingle_ = std::make_unique<TSinglePlayer>(players, -1);
+    monitor_ = std::make_unique<TSinglePlayer>(players, -1);
+    jingle_->AutoFade = false;
+    monitor_->AutoFade = false;
+    poller_ = std::make_unique<TPlayerPoller>(io_.clock);
+    for (TSinglePlayer* player : {deck1_.get(), deck2_.get(), jingle_.get(), monitor_.get()}) poller_->Add(player);
+    // The music database and its notifications are created here as they arrive.
 }
 
 TDMCore::~TDMCore()
@@ -35,7 +49,13 @@ void TDMCore::ShowCloseError(const QString& text)
 
 void TDMCore::ReleaseAudioOutput()
 {
-    // The players are freed, then the main output device is released.
+    // Players go before the devices their streams play on.
+    poller_.reset();
+    deck1_.reset();
+    deck2_.reset();
+    jingle_.reset();
+    monitor_.reset();
+    audio_.reset();
 }
 
 void TDMCore::Post(DmMessage message, qintptr first)
@@ -47,8 +67,11 @@ void TDMCore::FormShow()
 {
     ReadSettings(iniCtrl_, env_, defaults_, settings_);
     actPlayList_.CheckEntries = settings_.Ini.System.check_pl_entries;
-    // Deck 1, deck 2 and the jingle player get "SoundDevice", the monitor "PreDevice" once the
-    // players exist.
+    const SYSTEM_IMAGE& system = settings_.Ini.System;
+    deck1_->Device = system.SoundDevice;
+    deck2_->Device = system.SoundDevice;
+    jingle_->Device = system.SoundDevice;
+    monitor_->Device = system.PreDevice;
 }
 
 void TDMCore::DeferredStartup()
@@ -56,7 +79,8 @@ void TDMCore::DeferredStartup()
     io_.pump.ProcessPending();
     busy_ = true;
     try {
-        // The main output device opens here with the audio engine.
+        audio_->Init(settings_.Ini.System.SoundDevice);
+        poller_->Start();
         LoadDatabaseAndPlaylists();
     } catch (...) {
         // A failed load leaves an empty program rather than none.
@@ -142,13 +166,22 @@ void TDMCore::DmClose()
 
 void TDMCore::StopAllPlayers()
 {
-    // Deck 1, deck 2, monitor and jingle player stop without their stopped events, and their
-    // events and the database notifications are detached.
+    for (TSinglePlayer* player : {deck1_.get(), deck2_.get(), monitor_.get(), jingle_.get()}) {
+        player->Stop(false);
+        player->OnPosition = nullptr;
+        player->OnTitleLoaded = nullptr;
+        player->OnStateChange = nullptr;
+        player->OnBeforePlay = nullptr;
+        player->OnCountPlay = nullptr;
+    }
+    poller_->Stop();
+    // The database notifications are detached here as well once the database exists.
 }
 
 void TDMCore::UnloadDecks()
 {
-    // The titles of deck 1 and deck 2 are unloaded.
+    deck1_->SetTitle(nullptr);
+    deck2_->SetTitle(nullptr);
 }
 
 void TDMCore::SaveDatabase()

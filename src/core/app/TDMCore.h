@@ -7,12 +7,17 @@
 #include "OperatorQuestions.h"
 #include "ProgressRunner.h"
 #include "SettingsStore.h"
+#include "core/player/AudioEngine.h"
 
 #include "core/playlist/TCurrentPlaylist.h"
 
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+
+class TPlayerPoller;
+class TSinglePlayer;
 
 // Owns the program's objects and rules for the life of the process; the main window holds one
 // and shows it. Everything here runs on the window thread.
@@ -28,7 +33,9 @@ public:
         const Clock& clock;
     };
 
-    TDMCore(Services services, TEnvironment environment, TSettingsDefaults defaults = TSettingsDefaults::Designed());
+    // Tests may run the audio engine without sound cards (null or offline devices).
+    TDMCore(Services services, TEnvironment environment, TSettingsDefaults defaults = TSettingsDefaults::Designed(),
+            AudioEngine::Mode audioMode = AudioEngine::Mode::System);
     ~TDMCore();
     TDMCore(const TDMCore&) = delete;
     TDMCore& operator=(const TDMCore&) = delete;
@@ -66,6 +73,14 @@ public:
     // Before the settings are written at close: the window copies its state into the record
     // and saves its layout.
     std::function<void()> OnSaveWindowState;
+    // The output devices and the four players.
+    AudioEngine& Audio() { return *audio_; }
+    TSinglePlayer& Deck1() { return *deck1_; }
+    TSinglePlayer& Deck2() { return *deck2_; }
+    TSinglePlayer& JinglePlayer() { return *jingle_; }
+    TSinglePlayer& MonitorPlayer() { return *monitor_; }
+    TPlayerPoller& PlayerPoller() { return *poller_; }
+
     // Whether the last start found an empty database (leads to the first import).
     bool DatabaseEmpty() const { return databaseEmpty_; }
 
@@ -88,6 +103,13 @@ private:
     TAppSettings settings_;
     QStringList commandLine_;
     TCurrentPlaylist actPlayList_;
+
+    std::unique_ptr<AudioEngine> audio_;
+    std::unique_ptr<TSinglePlayer> deck1_;
+    std::unique_ptr<TSinglePlayer> deck2_;
+    std::unique_ptr<TSinglePlayer> jingle_;
+    std::unique_ptr<TSinglePlayer> monitor_;
+    std::unique_ptr<TPlayerPoller> poller_;
 
     bool busy_ = false;
     bool shuttingDown_ = false;

@@ -1,0 +1,61 @@
+#include "AudioDevice.h"
+
+#include "AudioStream.h"
+
+#include <algorithm>
+#include <thread>
+
+AudioDevice::AudioDevice(QString name) : name_(std::move(name)) {}
+
+AudioDevice::~AudioDevice()
+{
+    for (auto& slot : streams_)
+        if (AudioStream* stream = slot.exchange(nullptr)) stream->DeviceClosed();
+}
+
+bool AudioDevice::Attach(AudioStream* stream)
+{
+    for (auto& slot : streams_) {
+        AudioStream* empty = nullptr;
+        if (slot.compare_exchange_strong(empty, stream)) return true;
+    }
+    return false;
+}
+
+void AudioDevice::Detach(AudioStream* stream)
+{
+    for (auto& slot : streams_) {
+        AudioStream* expected = stream;
+        slot.compare_exchange_strong(expected, nullptr);
+    }
+    // A mix that began before the slot was cleared may still hold the stream.
+    while (mixing_.load() != 0) std::this_thread::yield();
+}
+
+void AudioDevice::SetVolume(float volume)
+{
+    gain_.store(std::clamp(volume, 0.0f, 1.0f), std::memory_order_relaxed);
+}
+
+void AudioDevice::WaitForStreams()
+{
+    for (auto& slot : streams_)
+        if (AudioStream* stream = slot.load()) stream->WaitReady();
+}
+
+void AudioDevice::Mix(float* out, int frames)
+{
+    mixing_.store(1);
+    std::fill(out, out + size_t(frames) * 2, 0.0f);
+    for (int done = 0; done < frames;) {
+        const int n = std::min(frames - done, AudioStream::kMaxBlock);
+        float* part = out + size_t(done) * 2;
+        for (auto& slot : streams_)
+            if (AudioStream* stream = slot.load()) stream->RenderInto(part, n);
+        done += n;
+    }
+    const float gain = gain_.load(std::memory_order_relaxed);
+    if (gain != 1)
+        for (int i = 0; i < frames * 2; ++i) out[i] *= gain;
+    mixing_.store(0);
+}

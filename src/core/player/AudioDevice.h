@@ -1,0 +1,47 @@
+#pragma once
+// Shared by the UI thread (attaches and detaches streams, sets the gain) and the device's audio
+// thread (mixes). They meet through atomic stream slots; Detach waits until a running mix that
+// may still use the stream has left.
+
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+class AudioStream;
+
+// One output: a mixer of attached streams with a device gain ("master volume"), stereo 44100 Hz.
+class AudioDevice {
+public:
+    static constexpr int kMaxStreams = 16;
+
+    explicit AudioDevice(QString name);
+    // Streams still attached are let go; they play nowhere until attached again.
+    virtual ~AudioDevice();
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    const QString& Name() const { return name_; }
+    // Whether the device takes streams to play.
+    virtual bool Running() const = 0;
+
+    // UI thread.
+    bool Attach(AudioStream* stream);
+    void Detach(AudioStream* stream);
+    void SetVolume(float volume);
+    float Volume() const { return gain_.load(std::memory_order_relaxed); }
+
+    // Audio thread: writes `frames` mixed frames (interleaved stereo) to `out`.
+    void Mix(float* out, int frames);
+
+protected:
+    // Offline rendering: lets every attached stream's decoder catch up first.
+    void WaitForStreams();
+
+private:
+    QString name_;
+    std::array<std::atomic<AudioStream*>, kMaxStreams> streams_{};
+    std::atomic<int> mixing_{0};
+    std::atomic<float> gain_{1};
+};

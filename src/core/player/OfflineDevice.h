@@ -1,0 +1,32 @@
+#pragma once
+
+#include "AudioDevice.h"
+
+#include <functional>
+#include <vector>
+
+class ManualClock;
+
+// Renders on demand on the calling thread and advances a manual clock by the rendered time:
+// deterministic playback for tests and offline measurements.
+class OfflineDevice final : public AudioDevice {
+public:
+    static constexpr int kBlockFrames = 512;
+
+    explicit OfflineDevice(ManualClock* clock = nullptr);
+    bool Running() const override { return true; }
+
+    // Renders `ms` milliseconds in blocks; after each block the clock advances and OnBlock runs.
+    void Render(int ms);
+    void RenderFrames(int frames);
+    // The frames of the last Render, interleaved stereo, when recording is on.
+    bool Record = false;
+    std::vector<float> Recorded;
+
+    std::function<void()> OnBlock;
+
+private:
+    ManualClock* clock_;
+    std::vector<float> block_;
+    double clockRemainder_ = 0;
+};

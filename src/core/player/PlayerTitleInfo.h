@@ -1,0 +1,30 @@
+#pragma once
+
+#include "TPlayerTitle.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+
+// What a player reads from a title's file and the display texts derived from a title.
+// Window thread only. Every function treats an invalid title as none.
+
+// The title is valid; with `checkFile`, also whether its file exists (FileMissing follows).
+bool IsValidTitle(TPlayerTitle* title, bool checkFile);
+bool IsValidTitle(const TTitleRef& title, bool checkFile);
+
+// Bit rate, sample rate, Xing/Info flag, channel mode text and (when none is held) the cover.
+void ReadAudioInfo(TPlayerTitle* title);
+// The held cover (given up), else the first picture of the file by the cover search order.
+QByteArray TakeCover(TPlayerTitle* title);
+// The first picture of an ID3v2 tag by the cover search order; empty when there is none.
+QByteArray ReadCoverFromFile(const QString& fileName);
+
+int32_t LengthMs(const TPlayerTitle* title);
+QString RatingText(TPlayerTitle* title);
+QString LastPlayedText(const TPlayerTitle* title, const QDateTime& now);
+
+// "Stereo", "Joint Stereo", "Dualchannel", "Singlechannel"; "--" for anything else.
+QString ChannelModeText(int mode);

@@ -1,0 +1,65 @@
+#pragma once
+// Shared by two threads: the decode thread writes frames, the audio callback reads them; they meet
+// only through the two atomic indices (single producer, single consumer, wait-free).
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Interleaved stereo float frames.
+class SpscRing {
+public:
+    explicit SpscRing(size_t capacityFrames)
+    {
+        size_t n = 1;
+        while (n < capacityFrames) n <<= 1;
+        capacity_ = n;
+        data_.assign(n * 2, 0.0f);
+    }
+
+    size_t Capacity() const { return capacity_; }
+    size_t ReadableFrames() const { return size_t(write_.load(std::memory_order_acquire) - read_.load(std::memory_order_relaxed)); }
+    size_t WritableFrames() const { return capacity_ - size_t(write_.load(std::memory_order_relaxed) - read_.load(std::memory_order_acquire)); }
+    uint64_t WriteIndex() const { return write_.load(std::memory_order_acquire); }
+
+    // Producer side.
+    size_t Write(const float* frames, size_t count)
+    {
+        count = std::min(count, WritableFrames());
+        const uint64_t w = write_.load(std::memory_order_relaxed);
+        for (size_t i = 0; i < count; ++i) {
+            const size_t at = size_t((w + i) & (capacity_ - 1)) * 2;
+            data_[at] = frames[i * 2];
+            data_[at + 1] = frames[i * 2 + 1];
+        }
+        write_.store(w + count, std::memory_order_release);
+        return count;
+    }
+
+    // Consumer side.
+    size_t Read(float* frames, size_t count)
+    {
+        count = std::min(count, ReadableFrames());
+        const uint64_t r = read_.load(std::memory_order_relaxed);
+        for (size_t i = 0; i < count; ++i) {
+            const size_t at = size_t((r + i) & (capacity_ - 1)) * 2;
+            frames[i * 2] = data_[at];
+            frames[i * 2 + 1] = data_[at + 1];
+        }
+        read_.store(r + count, std::memory_order_release);
+        return count;
+    }
+    // Consumer side: drops everything written before the producer's index `upTo`.
+    void DiscardUpTo(uint64_t upTo)
+    {
+        if (upTo > read_.load(std::memory_order_relaxed)) read_.store(upTo, std::memory_order_release);
+    }
+
+private:
+    size_t capacity_ = 0;
+    std::vector<float> data_;
+    alignas(64) std::atomic<uint64_t> write_{0};
+    alignas(64) std::atomic<uint64_t> read_{0};
+};

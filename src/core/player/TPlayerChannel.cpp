@@ -1,0 +1,215 @@
+#include "TPlayerChannel.h"
+
+#include "AudioEngine.h"
+#include "TSinglePlayer.h"
+#include "core/app/Clock.h"
+#include "core/app/TIniImage.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+TPlayerChannel::TPlayerChannel(TSinglePlayer* player, AudioEngine& engine, const SYSTEM_IMAGE& system,
+                               const Clock& clock)
+    : TPlayerBase(TKind::Channel), Player(player), engine_(engine), system_(system), clock_(clock)
+{
+}
+
+TPlayerChannel::~TPlayerChannel()
+{
+    Close();
+}
+
+int TPlayerChannel::PlayerDevice() const
+{
+    const TSinglePlayer* player = Player.Get();
+    return player ? player->Device : -1;
+}
+
+bool TPlayerChannel::Open(const TTitleRef& title)
+{
+    Close();
+    Title = title;
+    return Load();
+}
+
+bool TPlayerChannel::Load()
+{
+    Close();
+    TPlayerTitle* title = Title.Get();
+    if (!title || !QFileInfo(title->FileName).isFile()) return false;
+    if (UseRamCache) {
+        QFile file(title->FileName);
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        RamImage = file.readAll();
+        Stream = AudioStream::OpenMemory(&RamImage);
+    } else {
+        Stream = AudioStream::OpenFile(title->FileName);
+    }
+    if (!Stream) {
+        RamImage.clear();
+        return false;
+    }
+    Stream->AttachTo(engine_.Device(PlayerDevice()));
+    SetupEqualizer();
+    if (Player) title->Length = float(Stream->Length());
+    return true;
+}
+
+void TPlayerChannel::Close()
+{
+    Stream.reset();
+    RamImage.clear();
+    Equalizer = false;
+    EndSync = FadeSync = HalfFadeSync = 0;
+}
+
+void TPlayerChannel::RemoveSyncs()
+{
+    if (!Stream) return;
+    Stream->RemoveSync(EndSync);
+    EndSync = 0;
+    RemoveFadeSyncs();
+}
+
+void TPlayerChannel::RemoveFadeSyncs()
+{
+    if (!Stream) return;
+    Stream->RemoveSync(FadeSync);
+    Stream->RemoveSync(HalfFadeSync);
+    FadeSync = HalfFadeSync = 0;
+}
+
+void TPlayerChannel::SetFadeSyncs(uint32_t fadeMs)
+{
+    if (!Stream) return;
+    const double length = Stream->Length();
+    const double fade = fadeMs * 0.001;
+    // A title no longer than the fade gets only its end sync.
+    if (fade >= length) return;
+    FadeSync = Stream->SetSync(length - fade, kFadeSync);
+    HalfFadeSync = Stream->SetSync(length - fadeMs * 0.0005, kHalfFadeSync);
+}
+
+void TPlayerChannel::Play(bool restart)
+{
+    TPlayerTitle* title = Title.Get();
+    if (!Stream || !title || !QFileInfo(title->FileName).isFile()) return;
+    RemoveSyncs();
+    Stream->SetRate(0);
+    if (const TSinglePlayer* player = Player.Get(); player && player->AutoFade) SetFadeSyncs(player->FadeTime);
+    EndSync = Stream->SetSync(AudioStream::kEndOfStream, kEndSync);
+
+    if (!Stream->Device()) Stream->AttachTo(engine_.Device(PlayerDevice()));
+    if (Stream->Device() && Stream->Device()->Running()) {
+        Stream->Play(restart);
+    } else {
+        // Refused: the device is opened afresh; the operator starts the title again.
+        engine_.Free(PlayerDevice());
+        engine_.Init(system_.SoundDevice);
+    }
+    if (system_.SaveStatistics) {
+        // 0 means "not measuring", so a clock reading of 0 counts as 1.
+        const auto now = uint32_t(clock_.NowMs());
+        title->StartTick = now == 0 ? 1 : now;
+    }
+}
+
+void TPlayerChannel::Pause()
+{
+    if (Stream) Stream->Pause();
+}
+
+void TPlayerChannel::Stop()
+{
+    if (Stream) Stream->Stop();
+}
+
+void TPlayerChannel::FadeOut(int ms)
+{
+    if (Stream) Stream->SlideToSilence(ms);
+}
+
+bool TPlayerChannel::IsPlaying() const
+{
+    return Stream && Stream->IsActive();
+}
+
+void TPlayerChannel::SetPosition(double seconds)
+{
+    if (!Stream) return;
+    Stream->Pause();
+    Stream->SetPosition(seconds);
+    const TSinglePlayer* player = Player.Get();
+    if (!player || !player->Paused) Play(false);
+}
+
+double TPlayerChannel::Position() const
+{
+    return Stream ? Stream->Position() : 0;
+}
+
+double TPlayerChannel::Length() const
+{
+    return Stream ? Stream->Length() : 0;
+}
+
+void TPlayerChannel::SetVolume(int percent)
+{
+    if (Stream) Stream->SetVolume(float(percent) * 0.01f);
+}
+
+int TPlayerChannel::Volume() const
+{
+    return Stream ? int(std::trunc(Stream->Volume() * 100.0f + 1e-4f)) : 0;
+}
+
+void TPlayerChannel::SetTempo(float percent)
+{
+    if (Stream) Stream->SetTempo(percent);
+}
+
+void TPlayerChannel::SetRate(float hz)
+{
+    if (Stream) Stream->SetRate(hz);
+}
+
+void TPlayerChannel::SetPitch(float semitones)
+{
+    if (Stream) Stream->SetPitch(semitones);
+}
+
+void TPlayerChannel::SetupEqualizer()
+{
+    if (!Stream) return;
+    for (int band = 0; band < PeakingEqualizer::kBands; ++band) Stream->Equalizer().SetGain(band, 0);
+    Equalizer = true;
+}
+
+void TPlayerChannel::SetBandGain(int band, float dB)
+{
+    if (!Stream || !Equalizer || band < 0) return;
+    Stream->Equalizer().SetGain(band, dB);
+}
+
+float TPlayerChannel::BandGain(int band) const
+{
+    return Stream ? Stream->Equalizer().Gain(band) : 0;
+}
+
+std::optional<AudioStream::Event> TPlayerChannel::NextEvent()
+{
+    if (!Stream) return std::nullopt;
+    return Stream->NextEvent();
+}
+
+uint32_t TPlayerChannel::Level() const
+{
+    return Stream ? Stream->Level() : 0;
+}
+
+std::array<float, AudioStream::kFftValues> TPlayerChannel::Fft() const
+{
+    return Stream ? Stream->Fft() : std::array<float, AudioStream::kFftValues>{};
+}

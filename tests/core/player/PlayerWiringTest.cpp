@@ -1,0 +1,63 @@
+#include "PlayerRig.h"
+
+#include "core/app/TDMCore.h"
+#include "support/FakeOperator.h"
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(PlayerWiring, RefusedPlayReopensTheMainDeviceAndTheEndHandlingFollows)
+{
+    PlayerRig rig;
+    rig.player->Device = 3;  // never opened
+    rig.Load("five.wav");
+    ASSERT_TRUE(rig.Device().OnBlock);
+    rig.player->Play();
+    ASSERT_NE(rig.engine.Device(-1), nullptr);
+    EXPECT_FALSE(rig.Device().OnBlock) << "the main output device was opened afresh";
+    EXPECT_FALSE(rig.player->IsPlaying());
+    rig.clock.Advance(TSinglePlayer::kPollMs);
+    rig.poller.Tick();
+    EXPECT_EQ(rig.codes, (std::vector<int>{2, 4, 5, 1}));
+}
+
+TEST(PlayerWiring, CoreOwnsFourPlayersOpensTheMainDeviceAndStopsThemSilentlyAtClose)
+{
+    QTemporaryDir dir;
+    ScriptedQuestions questions;
+    DirectProgressRunner progress;
+    RecordingWait wait;
+    CountingPump pump;
+    ManualClock clock;
+    TEnvironment env;
+    env.xdgDataHome = dir.filePath("data");
+    env.xdgConfigHome = dir.filePath("config");
+    env.executableDir = dir.filePath("bin");
+    TDMCore core({questions, progress, wait, pump, clock}, env, TSettingsDefaults::Designed(), AudioEngine::Mode::Null);
+    core.FormShow();
+    core.DeferredStartup();
+    ASSERT_NE(core.Audio().Device(core.IniImage().System.SoundDevice), nullptr);
+    EXPECT_TRUE(core.Deck1().AutoFade);
+    EXPECT_TRUE(core.Deck2().AutoFade);
+    EXPECT_FALSE(core.JinglePlayer().AutoFade);
+    EXPECT_FALSE(core.MonitorPlayer().AutoFade);
+
+    TPlayerTitle title;
+    title.FileName = AudioFixtures::Path("five.wav");
+    core.Deck1().SetTitle(&title);
+    std::vector<int> codes;
+    core.Deck1().OnStateChange = [&](TSinglePlayer&, int code) { codes.push_back(code); };
+    core.Deck1().Play();
+    EXPECT_TRUE(core.Deck1().IsPlaying());
+    core.DmClose();
+    EXPECT_FALSE(core.Deck1().IsPlaying());
+    EXPECT_FALSE(core.Deck1().OnStateChange);
+    EXPECT_EQ(codes, (std::vector<int>{2, 4})) << "stopped without the stopped event";
+    EXPECT_FALSE(core.Deck1().Channel->Stream) << "the decks were unloaded";
+}
+
+}  // namespace

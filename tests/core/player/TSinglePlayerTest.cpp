@@ -1,0 +1,234 @@
+#include "PlayerRig.h"
+
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double kBlock = double(OfflineDevice::kBlockFrames) / AudioStream::kRate;
+
+TEST(TSinglePlayer, FadeSyncsFireAtTheFadePointAndHalfWayThroughTheFade)
+{
+    PlayerRig rig;
+    rig.player->FadeTime = 3000;
+    rig.Load("long200.wav");
+    ASSERT_NEAR(rig.title.Length, 200.0, 0.01);
+    rig.player->Play();
+    rig.player->SetPosition(196.0);
+    rig.Render(1500);
+    EXPECT_NEAR(rig.PositionOf(TSinglePlayer::kFadePoint), 197.0, kBlock);
+    rig.Render(2000);
+    EXPECT_NEAR(rig.PositionOf(TSinglePlayer::kNextDue), 198.5, kBlock);
+    ASSERT_TRUE(rig.RenderUntil([&] { return !rig.player->TimerRunning(); }, 3000));
+    // Half-way already signalled the next title: the end gives only 1.
+    EXPECT_EQ(rig.codes, (std::vector<int>{2, 4, 6, 5, 1}));
+}
+
+struct CodeCase {
+    const char* name;
+    const char* fixture;
+    uint32_t fadeTime;
+    std::function<void(PlayerRig&)> act;
+    std::vector<int> codes;
+};
+
+class StateCodes : public testing::TestWithParam<CodeCase> {};
+
+TEST_P(StateCodes, Sequence)
+{
+    const CodeCase& c = GetParam();
+    PlayerRig rig;
+    rig.player->FadeTime = c.fadeTime;
+    rig.Load(c.fixture);
+    c.act(rig);
+    EXPECT_EQ(rig.codes, c.codes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TSinglePlayer, StateCodes,
+    testing::Values(
+        CodeCase{"ResumeFiresPlayingOnly", "five.wav", 2000,
+                 [](PlayerRig& r) {
+                     int beforePlay = 0;
+                     r.player->OnBeforePlay = [&](TSinglePlayer&) { ++beforePlay; };
+                     r.player->Play();
+                     r.Render(200);
+                     r.player->Pause(true);
+                     r.Render(200);
+                     r.player->Play();
+                     r.Render(100);
+                     EXPECT_EQ(beforePlay, 2);
+                     EXPECT_FALSE(r.player->Paused);
+                 },
+                 {2, 4, 3, 4}},
+        CodeCase{"StopWithoutNotifySilencesTheEnd", "short1.wav", 2000,
+                 [](PlayerRig& r) {
+                     r.player->Play();
+                     r.Render(300);
+                     r.player->Stop(false);
+                     r.Render(1500);
+                     r.player->Poll();
+                 },
+                 {2, 4}},
+        CodeCase{"TitleShorterThanTheFadeEndsWithNextAndStopped", "short1.wav", 2000,
+                 [](PlayerRig& r) {
+                     r.player->Play();
+                     r.Render(1500);
+                 },
+                 {2, 4, 5, 1}},
+        CodeCase{"FadeOutFiresNextAfterHalfTheFadeTime", "five.wav", 2000,
+                 [](PlayerRig& r) {
+                     r.player->Play();
+                     r.Render(500);
+                     r.player->FadeOut(1000);
+                     r.Render(950);
+                     EXPECT_EQ(r.codes.size(), 2u) << "nothing before one second";
+                     r.Render(150);
+                     EXPECT_FALSE(r.player->IsPlaying());
+                 },
+                 {2, 4, 5, 1}},
+        CodeCase{"StopWithNotifyFiresStoppedOnce", "five.wav", 2000,
+                 [](PlayerRig& r) {
+                     r.player->Play();
+                     r.Render(100);
+                     r.player->Stop(true);
+                     r.player->Stop(true);
+                     r.Render(100);
+                 },
+                 {2, 4, 1}},
+        CodeCase{"WithoutAutoFadeTheEndGivesStoppedOnly", "long200.wav", 2000,
+                 [](PlayerRig& r) {
+                     r.player->AutoFade = false;
+                     r.player->Play();
+                     r.player->SetPosition(197.5);
+                     r.Render(3000);
+                 },
+                 // Without AutoFade the end sync never signals the next title.
+                 {2, 4, 1}}),
+    [](const testing::TestParamInfo<CodeCase>& info) { return std::string(info.param.name); });
+
+TEST(TSinglePlayer, SeekWhilePausedMovesThePositionAndStaysPaused)
+{
+    PlayerRig rig;
+    rig.Load("five.wav");
+    rig.player->Play();
+    rig.Render(300);
+    rig.player->Pause(true);
+    rig.player->SetPosition(3.0);
+    rig.Render(300);
+    EXPECT_FALSE(rig.player->IsPlaying());
+    EXPECT_NEAR(rig.player->Position(), 3.0, 1e-6);
+    rig.player->Pause(false);
+    rig.Render(500);
+    EXPECT_NEAR(rig.player->Position(), 3.5, 2 * kBlock);
+}
+
+TEST(TSinglePlayer, PlayIsCountedOnceAfterTheStatisticsShareAndPauseRestartsTheMeasurement)
+{
+    PlayerRig rig;
+    rig.system.StatisticsTime = 50;
+    int counted = 0;
+    rig.player->OnCountPlay = [&](TPlayerTitle& t) {
+        EXPECT_EQ(&t, &rig.title);
+        ++counted;
+    };
+    rig.Load("five.wav");
+    rig.player->Play();
+    rig.Render(2000);
+    rig.player->Pause(true);
+    rig.Render(1000);
+    rig.player->Pause(false);
+    rig.Render(2000);
+    EXPECT_EQ(counted, 0) << "2 s and 2 s apart are not 2.5 s of continuous play";
+    rig.player->SetPosition(0);
+    rig.Render(2700);
+    EXPECT_EQ(counted, 1);
+    EXPECT_EQ(rig.title.StartTick, 0u);
+    rig.Render(2000);
+    EXPECT_EQ(counted, 1);
+}
+
+TEST(TSinglePlayer, NoStatisticsWithoutSaveStatistics)
+{
+    PlayerRig rig;
+    rig.system.SaveStatistics = false;
+    int counted = 0;
+    rig.player->OnCountPlay = [&](TPlayerTitle&) { ++counted; };
+    rig.Load("five.wav");
+    rig.player->Play();
+    rig.Render(5500);
+    EXPECT_EQ(counted, 0);
+}
+
+TEST(TSinglePlayer, SetTitleFiresTitleLoadedWithAudioInfoAndNoneUnloadsSilently)
+{
+    PlayerRig rig;
+    std::vector<TPlayerTitle*> loaded;
+    rig.player->OnTitleLoaded = [&](TSinglePlayer&, TPlayerTitle* t) { loaded.push_back(t); };
+    rig.title.Length = 99;
+    rig.Load("tone.mp3");
+    ASSERT_EQ(loaded, (std::vector<TPlayerTitle*>{&rig.title}));
+    EXPECT_GT(rig.title.Bitrate, 0u);
+    EXPECT_NEAR(rig.title.Length, 3.0, 0.1) << "the stream corrects the stored length";
+    rig.player->SetTitle(nullptr);
+    EXPECT_EQ(loaded.size(), 1u);
+    EXPECT_FALSE(rig.player->Channel->Stream);
+}
+
+TEST(TSinglePlayer, TitleDestroyedWhileLoadedIsTreatedAsNone)
+{
+    PlayerRig rig;
+    auto title = std::make_unique<TPlayerTitle>();
+    title->FileName = AudioFixtures::Path("five.wav");
+    rig.player->SetTitle(title.get());
+    rig.player->Play();
+    rig.Render(200);
+    title.reset();
+    rig.Render(200);
+    rig.player->Play();
+    EXPECT_FALSE(rig.player->TimerRunning()) << "the poll found no title and stopped";
+    EXPECT_EQ(rig.codes, (std::vector<int>{2, 4, 1}));
+}
+
+TEST(TSinglePlayer, RamCacheLoadPlaysFromMemory)
+{
+    PlayerRig rig;
+    rig.player->Channel->UseRamCache = true;
+    rig.Load("tone.ogg");
+    EXPECT_GT(rig.player->Channel->RamImage.size(), 0);
+    rig.player->Play();
+    ASSERT_TRUE(rig.RenderUntil([&] { return !rig.player->TimerRunning(); }, 5000));
+    EXPECT_EQ(rig.codes, (std::vector<int>{2, 4, 6, 5, 1}));
+}
+
+struct BadInput {
+    const char* fixture;
+    bool loads;
+};
+
+class BadInputs : public testing::TestWithParam<BadInput> {};
+
+TEST_P(BadInputs, NeitherCrashNorHangAndReachTheEnd)
+{
+    PlayerRig rig;
+    rig.Load(GetParam().fixture);
+    EXPECT_EQ(bool(rig.player->Channel->Stream), GetParam().loads);
+    rig.player->Play();
+    rig.RenderUntil([&] { return !rig.player->TimerRunning(); }, 5000);
+    EXPECT_FALSE(rig.player->TimerRunning());
+    if (GetParam().loads) {
+        ASSERT_FALSE(rig.codes.empty());
+        EXPECT_EQ(rig.codes.back(), TSinglePlayer::kStopped) << "the end handling ran";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TSinglePlayer, BadInputs,
+                         testing::Values(BadInput{"missing.mp3", false}, BadInput{"empty.mp3", false},
+                                         BadInput{"text.mp3", false}, BadInput{"truncated.mp3", true},
+                                         BadInput{"video.mp3", false}),
+                         [](const testing::TestParamInfo<BadInput>& info) {
+                             return QString(info.param.fixture).section('.', 0, 0).toStdString();
+                         });
+
+}  // namespace
