@@ -5,7 +5,8 @@
 #include <exception>
 
 TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults defaults)
-    : io_(services), env_(std::move(environment)), defaults_(std::move(defaults))
+    : io_(services), env_(std::move(environment)), defaults_(std::move(defaults)),
+      musicDB_(TMusicDBServices{&services.questions, &services.progress, &services.pump, &services.clock})
 {
     iniCtrl_.Open(env_.SettingsFile());
     // The players, the music database and its notifications are created here as they arrive.
@@ -55,9 +56,14 @@ void TDMCore::LoadDatabaseAndPlaylists()
 
     busy_ = true;
     io_.wait.ShowWait(QStringLiteral("Duomix initialisieren"), QStringLiteral("Musikdatenbank wird geladen..."), false);
-    // The music database file is read here (database issue); an empty one sets databaseEmpty_.
+    musicDB_.DatabasePath = settings_.Ini.File.MusicDB;
+    musicDB_.PlaylistPath = settings_.Ini.File.Playlist;
+    musicDB_.WriteTags = settings_.Ini.System.SaveTags;
+    musicDB_.Load();
+    databaseEmpty_ = musicDB_.Count() == 0;
     io_.wait.ShowWait(QStringLiteral("Duomix initialisieren"), QStringLiteral("Playlisten werden geladen..."), false);
-    // The playlist file and the playlist tree follow.
+    musicDB_.LoadPlaylists();
+    // The playlist tree follows.
     io_.wait.ShowWait(QStringLiteral("Duomix initialisieren"), QStringLiteral("Letzte Playliste wird geladen..."), false);
     // The playlist "LastPlaylist" fills the current playlist here.
     RestoreDecks();
@@ -124,5 +130,7 @@ void TDMCore::UnloadDecks()
 
 void TDMCore::SaveDatabase()
 {
-    // Changed titles and the database are saved; marked titles removed.
+    // The tag write-back of changed titles joins here with the tag writer; the sections of
+    // changed titles were written when they changed.
+    musicDB_.RemoveMarked();
 }

@@ -8,6 +8,8 @@
 #include "ProgressRunner.h"
 #include "SettingsStore.h"
 
+#include "core/musicdb/DMMusicDB.h"
+
 #include <QStringList>
 
 #include <functional>
@@ -58,6 +60,7 @@ public:
     INI_IMAGE& IniImage() { return settings_.Ini; }
     const TEnvironment& Environment() const { return env_; }
     const Services& Io() const { return io_; }
+    DMMusicDB& MusicDB() { return musicDB_; }
 
     // Set by the window.
     std::function<void(DmMessage, qintptr)> OnPostMessage;
@@ -81,6 +84,7 @@ private:
     SettingsStore iniCtrl_;
     TAppSettings settings_;
     QStringList commandLine_;
+    DMMusicDB musicDB_;
 
     bool busy_ = false;
     bool shuttingDown_ = false;
