@@ -75,7 +75,7 @@ void DMMusicDB::LoadPlaylists(TPlaylistLoadReport* report, bool writeBack)
         ++r.sections;
         const auto entries = doc.Entries(section);
         if (entries.empty()) {
-            r.skipped.append(section + QLatin1String(": keine Einträge"));
+            r.skipped.append(section + QStringLiteral(": keine Einträge"));
             continue;
         }
         std::unique_ptr<DMPlayList> playlist = NewPlaylist(section);
