@@ -113,7 +113,7 @@ std::vector<std::unique_ptr<TPlayerTitle>> DMMusicDB::DropNewTitlesFrom(int inde
     return dropped;
 }
 
-void DMMusicDB::CommitNewTitles()
+void DMMusicDB::CommitNewTitles(QStringList* refused)
 {
     TitleVector incoming = std::move(newTitles_);
     newTitles_.clear();
@@ -128,8 +128,12 @@ void DMMusicDB::CommitNewTitles()
     for (auto& record : incoming) {
         while (old != titles_.end() && LessPath(*old, record)) merged.push_back(std::move(*old++));
         // A path that reached Titles meanwhile is refused; the record is freed.
-        if (old != titles_.end() && !LessPath(record, *old)) continue;
-        if (!merged.empty() && !LessPath(merged.back(), record)) continue;
+        const bool known = (old != titles_.end() && !LessPath(record, *old)) ||
+                           (!merged.empty() && !LessPath(merged.back(), record));
+        if (known) {
+            if (refused) refused->append(record->FileName);
+            continue;
+        }
         merged.push_back(std::move(record));
     }
     while (old != titles_.end()) merged.push_back(std::move(*old++));

@@ -85,7 +85,8 @@ public:
     TPlayerTitle* NewTitleAt(int index) const;
     // Abandons NewTitles from the index on; the records go back to the caller.
     std::vector<std::unique_ptr<TPlayerTitle>> DropNewTitlesFrom(int index);
-    void CommitNewTitles();
+    // Refused records (a path Titles holds already) are freed; their paths go to refused.
+    void CommitNewTitles(QStringList* refused = nullptr);
     void Clear(bool notify);
     TFolderMap FolderMap() const;
     bool AnyChanged() const;

@@ -3,6 +3,7 @@
 
 #include "DateTimeValue.h"
 #include "TIniSectionReader.h"
+#include "TStringPool.h"
 #include "TTextFile.h"
 #include "TitleValues.h"
 
@@ -74,6 +75,7 @@ void DMMusicDB::Load(TLoadReport* report, bool writeBack)
     r.fileFound = true;
     r.encoding = databaseEncoding_ = file->Encoding();
 
+    TStringPool pool;
     bool headerSeen = false;
     int sinceYield = 0;
     TIniSectionReader reader(file->Text());
@@ -90,12 +92,13 @@ void DMMusicDB::Load(TLoadReport* report, bool writeBack)
             auto record = std::make_unique<TPlayerTitle>();
             record->FileName = name.toString();
             const QStringView tag = reader.Value(kTagKey).value_or(kMissing);
-            if (tag != kMissing) ReadTagValue(*record, tag);
+            if (tag != kMissing) ReadTagValue(*record, tag, &pool);
             const QStringView data = reader.Value(kDataKey).value_or(kMissing);
             if (data != kMissing && !ReadDataValue(*record, data)) r.unreadable.append(record->FileName + QLatin1String(": DATA"));
             const QStringView dsp = reader.Value(kDspKey).value_or(kMissing);
             if (dsp != kMissing && !ReadDspValue(*record->Dsp, dsp)) r.unreadable.append(record->FileName + QLatin1String(": DSP"));
-            if (!AddTitle(record)) r.skipped.append(name.toString() + QLatin1String(": doppelter Pfad"));
+            // Straight into NewTitles: the commit sorts once and refuses repeated paths there.
+            newTitles_.push_back(std::move(record));
         } catch (...) {
             Beep();
             r.skipped.append(name.toString() + QLatin1String(": Fehler beim Lesen"));
@@ -105,7 +108,9 @@ void DMMusicDB::Load(TLoadReport* report, bool writeBack)
             ProcessPending();
         }
     }
-    CommitNewTitles();
+    QStringList refused;
+    CommitNewTitles(&refused);
+    for (const QString& path : refused) r.skipped.append(path + QLatin1String(": doppelter Pfad"));
     file.reset();
 
     r.migrationDue = !CorrectedNotes;

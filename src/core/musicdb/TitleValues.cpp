@@ -1,5 +1,7 @@
 #include "TitleValues.h"
 
+#include "TStringPool.h"
+
 #include "core/app/SettingsStore.h"
 #include "core/player/TPlayerTitle.h"
 
@@ -132,13 +134,14 @@ void AppendTitleLines(QString& out, const TPlayerTitle& title)
     }
 }
 
-void ReadTagValue(TPlayerTitle& title, QStringView value)
+void ReadTagValue(TPlayerTitle& title, QStringView value, TStringPool* pool)
 {
     const TSplitValue parts(value);
     const std::array<QString*, 8> fields = {&title.Track, &title.Interpret, &title.Title, &title.Genre,
                                             &title.Year,  &title.Album,     &title.Comment, &title.DiscNumber};
     for (qsizetype i = 0; i < parts.Count() && i < qsizetype(fields.size()); ++i) {
-        if (TagPartTaken(parts[i])) *fields[size_t(i)] = parts[i].toString();
+        if (!TagPartTaken(parts[i])) continue;
+        *fields[size_t(i)] = pool && i != 2 ? pool->Intern(parts[i]) : parts[i].toString();
     }
     if (parts.Count() < 3 || !TagPartTaken(parts[2])) title.Title = FileNamePart(title.FileName).toString();
 }

@@ -6,6 +6,7 @@
 
 class TPlayerTitle;
 class TDSPSettings;
+class TStringPool;
 
 // The values of a title's TAG, DATA and DSP keys, shared by the database file, its section
 // writes and the title-details file. Texts stored together are joined by " | ".
@@ -34,7 +35,8 @@ void AppendTitleLines(QString& out, const TPlayerTitle& title);
 
 // Read a stored value into the record; unreadable parts keep the record's values (the rating,
 // play count and favourite fall back to 0). False when a part was unreadable.
-void ReadTagValue(TPlayerTitle& title, QStringView value);
+// With a pool, the texts that titles share (all but the title) are taken from it.
+void ReadTagValue(TPlayerTitle& title, QStringView value, TStringPool* pool = nullptr);
 bool ReadDataValue(TPlayerTitle& title, QStringView value);
 bool ReadDspValue(TDSPSettings& dsp, QStringView value);
 
