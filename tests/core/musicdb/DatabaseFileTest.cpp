@@ -274,3 +274,30 @@ TEST(DatabaseFile, RemoveMarkedAndRemoveTitlesDropTheirSectionsInOneRewrite)
 }
 
 }  // namespace
+
+namespace {
+
+// The command-line check loads as the program does but must leave the operator's files alone.
+TEST(DatabaseFile, ReadOnlyLoadReportsWhatTheProgramWouldWrite)
+{
+    MusicDBRig rig;
+    const QByteArray database = "[/m/a.mp3]\r\nDATA=1 | 2 | 0 | 0 | 0\r\n[/m/A.MP3]\r\nDATA=1 | 0 | 0 | 0 | 0\r\n";
+    const QByteArray playlists = "[Gone]\r\nTitle_0=/x.mp3\r\n[Kept]\r\nTitle_0=/m/a.mp3\r\n";
+    MusicDBRig::Write(rig.DbPath(), database);
+    MusicDBRig::Write(rig.PlPath(), playlists);
+    TLoadReport report;
+    rig.db->Load(&report, false);
+    TPlaylistLoadReport playlistReport;
+    rig.db->LoadPlaylists(&playlistReport, false);
+    EXPECT_TRUE(report.migrationDue);
+    EXPECT_TRUE(report.rewriteDue);
+    EXPECT_EQ(report.skipped, QStringList{"/m/A.MP3: doppelter Pfad"});
+    EXPECT_EQ(rig.db->TitleAt(0)->Note, 2) << "no migration ran";
+    EXPECT_EQ(playlistReport.erased, QStringList{"Gone"});
+    EXPECT_EQ(rig.db->PlaylistCount(), 1);
+    EXPECT_TRUE(rig.questions.asked.empty());
+    EXPECT_EQ(MusicDBRig::Read(rig.DbPath()), database);
+    EXPECT_EQ(MusicDBRig::Read(rig.PlPath()), playlists);
+}
+
+}  // namespace
