@@ -12,6 +12,7 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
     : io_(services),
       env_(std::move(environment)),
       defaults_(std::move(defaults)),
+      musicDB_(TMusicDBServices{&services.questions, &services.progress, &services.pump, &services.clock}),
       actPlayList_({services.questions, services.wait, services.progress, services.clock})
 {
     iniCtrl_.Open(env_.SettingsFile());
@@ -110,9 +111,14 @@ void TDMCore::LoadDatabaseAndPlaylists()
     busy_ = true;
     const int nextIndex = settings_.Controls.next_index;
     io_.wait.ShowWait(QStringLiteral("Duomix initialisieren"), QStringLiteral("Musikdatenbank wird geladen..."), false);
-    // The music database file is read here (database issue); an empty one sets databaseEmpty_.
+    musicDB_.DatabasePath = settings_.Ini.File.MusicDB;
+    musicDB_.PlaylistPath = settings_.Ini.File.Playlist;
+    musicDB_.WriteTags = settings_.Ini.System.SaveTags;
+    musicDB_.Load();
+    databaseEmpty_ = musicDB_.Count() == 0;
     io_.wait.ShowWait(QStringLiteral("Duomix initialisieren"), QStringLiteral("Playlisten werden geladen..."), false);
-    // The playlist file and the playlist tree follow.
+    musicDB_.LoadPlaylists();
+    // The playlist tree follows.
     io_.wait.ShowWait(QStringLiteral("Duomix initialisieren"), QStringLiteral("Letzte Playliste wird geladen..."), false);
     // The playlist "LastPlaylist" fills the current playlist here.
     RestoreDecks();
@@ -186,5 +192,7 @@ void TDMCore::UnloadDecks()
 
 void TDMCore::SaveDatabase()
 {
-    // Changed titles and the database are saved; marked titles removed.
+    // The tag write-back of changed titles joins here with the tag writer; the sections of
+    // changed titles were written when they changed.
+    musicDB_.RemoveMarked();
 }

@@ -11,6 +11,8 @@
 
 #include "core/playlist/TCurrentPlaylist.h"
 
+#include "core/musicdb/DMMusicDB.h"
+
 #include <QStringList>
 
 #include <functional>
@@ -67,6 +69,7 @@ public:
     INI_IMAGE& IniImage() { return settings_.Ini; }
     const TEnvironment& Environment() const { return env_; }
     const Services& Io() const { return io_; }
+    DMMusicDB& MusicDB() { return musicDB_; }
 
     // Set by the window.
     std::function<void(DmMessage, qintptr)> OnPostMessage;
@@ -102,6 +105,7 @@ private:
     SettingsStore iniCtrl_;
     TAppSettings settings_;
     QStringList commandLine_;
+    DMMusicDB musicDB_;
     TCurrentPlaylist actPlayList_;
 
     std::unique_ptr<AudioEngine> audio_;

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "TLoadReport.h"
+
+#include "core/app/TextEncoding.h"
+#include "core/player/TPlayerTitle.h"
+#include "core/playlist/DMPlayList.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class Clock;
+class MessagePump;
+class OperatorQuestions;
+class ProgressRunner;
+class ProgressReporter;
+
+using TTitleList = std::vector<TTitleRef>;
+
+struct TCaseInsensitiveLess {
+    bool operator()(const QString& a, const QString& b) const { return a.compare(b, Qt::CaseInsensitive) < 0; }
+};
+// Folder path (with its closing separator) -> the titles in it, in Titles order.
+using TFolderMap = std::map<QString, TTitleList, TCaseInsensitiveLess>;
+
+// What the database needs from around it; any may be null (the command-line tool has no operator).
+struct TMusicDBServices {
+    OperatorQuestions* questions = nullptr;
+    ProgressRunner* progress = nullptr;
+    MessagePump* pump = nullptr;
+    const Clock* clock = nullptr;
+};
+
+// The catalogue: owns every title record and every saved playlist, keeps the database file and
+// the playlist file, and reports its changes through the On... notifications. Titles are sorted
+// by path without regard to letter case; everyone else holds records through TTitleRef.
+//
+// The implementation is split by subject: DMMusicDB.cpp (the lists), DMMusicDBFile.cpp (the
+// database file), DMMusicDBPlaylists.cpp (the playlist store), DMMusicDBStatistics.cpp
+// (ratings, play counting, title details).
+class DMMusicDB final : public TPlayerBase {
+public:
+    explicit DMMusicDB(TMusicDBServices services = {});
+    ~DMMusicDB() override;
+
+    QString DatabasePath;
+    QString PlaylistPath;
+
+    bool WriteTags = true;
+    bool CorrectedNotes = false;
+    bool ClearDSP = false;
+    bool AskOnDelete = true;
+    // The statistics playlist of this run; owned by the database, not in the playlist list.
+    DMPlayList* StatisticsPlaylist = nullptr;
+
+    // Notifications, called only when set.
+    std::function<void()> OnClear;
+    std::function<void(TPlayerTitle& title, bool alsoFromPlaylists, bool& allow)> OnDeleteTitle;
+    std::function<void(DMPlayList& playlist, bool& allow)> OnDeletePlaylist;
+    std::function<void()> OnSaveBegin;
+    std::function<void()> OnSaveEnd;
+    std::function<void(TPlayerTitle& title, bool& writeTags, bool progress, int index)> OnSaveTitle;
+    std::function<void(int count)> OnProgressMax;
+    std::function<void()> OnProgressEnd;
+    std::function<void(int step, int count)> OnProgress;
+    std::function<void(DMPlayList& playlist)> OnPlaylistAdded;
+    std::function<void(DMPlayList& playlist)> OnPlaylistChanged;
+    // Writes a record's tags into its audio file; set by the tag writer.
+    std::function<bool(TPlayerTitle& title)> WriteFileTags;
+
+    // --- titles
+    int Count() const { return int(titles_.size()); }
+    TPlayerTitle* TitleAt(int index) const;
+    TPlayerTitle* FindTitle(QStringView path) const;
+    // Takes the record into NewTitles; false (record stays with the caller) when the path is
+    // known already or cannot be stored in the files (a line break).
+    bool AddTitle(std::unique_ptr<TPlayerTitle>& record);
+    int NewTitleCount() const { return int(newTitles_.size()); }
+    TPlayerTitle* NewTitleAt(int index) const;
+    // Abandons NewTitles from the index on; the records go back to the caller.
+    std::vector<std::unique_ptr<TPlayerTitle>> DropNewTitlesFrom(int index);
+    // Refused records (a path Titles holds already) are freed; their paths go to refused.
+    void CommitNewTitles(QStringList* refused = nullptr);
+    void Clear(bool notify);
+    TFolderMap FolderMap() const;
+    bool AnyChanged() const;
+    TTitleList ChangedTitles() const;
+    TTitleList MarkedTitles() const;
+    bool RemoveTitle(TPlayerTitle* record, bool notify);
+    // Takes the titles out of Titles and their sections out of the file; the records go to the
+    // caller. Titles refused by OnDeleteTitle are taken out of the list.
+    std::vector<std::unique_ptr<TPlayerTitle>> RemoveTitles(TTitleList& titles, bool alsoFromPlaylists);
+
+    // --- the database file
+    // Reads the database file. With writeBack off nothing is written: the migration and the
+    // rewrite are only reported.
+    void Load(TLoadReport* report = nullptr, bool writeBack = true);
+    bool Save();
+    // False when nothing could be written (also when the file does not exist).
+    bool SaveChanged(bool showProgress);
+    bool SaveTitle(TPlayerTitle& record, bool onlyWhenFileExists = false);
+    bool SaveTitleDsp(TPlayerTitle& record);
+    bool RemoveMarked();
+    TextEncoding DatabaseEncoding() const { return databaseEncoding_; }
+    // A path the files can hold: a section name is one line.
+    static bool StorablePath(const QString& path);
+
+    // --- ratings and statistics
+    void CountPlay(TPlayerTitle& record);
+    void AddToStatistics(TPlayerTitle& record);
+    void InvertRatings();
+    bool ResetStatistics();
+    void MigrateRatings();
+    // Jobs 7 and 8 of the progress dialog; false when the file could not be written or read.
+    bool ExportTitleDetails(const QString& path);
+    bool ImportTitleDetails(const QString& path);
+
+    // --- playlists
+    int PlaylistCount() const { return int(playlists_.size()); }
+    DMPlayList* PlaylistAt(int index) const;
+    DMPlayList* FindPlaylist(QStringView name) const;
+    int PlaylistIndex(const DMPlayList* playlist) const;
+    DMPlayList* CreateLastPlaylist();
+    DMPlayList* JinglePlaylist();
+    bool SetJingleTitles(const TTitleList* titles);
+    void LoadPlaylists(TPlaylistLoadReport* report = nullptr, bool writeBack = true);
+    // Writes a playlist with titles as a new section and takes it into the list; an empty one
+    // stays with the caller (returned back).
+    std::unique_ptr<DMPlayList> AddPlaylist(std::unique_ptr<DMPlayList> playlist);
+    // Erases the section and unregisters the playlist; the object goes to the caller.
+    std::unique_ptr<DMPlayList> ErasePlaylist(DMPlayList* playlist);
+    void PurgeFilesFromPlaylists(const QStringList& paths);
+    void RemoveFromPlaylists(TPlayerTitle* title);
+    // A new playlist of this database, not yet registered.
+    std::unique_ptr<DMPlayList> NewPlaylist(const QString& name);
+
+private:
+    using TitleVector = std::vector<std::unique_ptr<TPlayerTitle>>;
+
+    TitleVector::const_iterator LowerBound(QStringView path) const;
+    int IndexOfRecord(const TPlayerTitle* record) const;
+    std::unique_ptr<TPlayerTitle> TakeAt(int index);
+    QString FullText() const;
+    bool RemoveSectionsFromFile(const QSet<QString>& foldedNames, bool withProgress);
+    // Runs a job in the progress dialog, or directly when there is none.
+    void RunJob(int maximum, const QString& caption, int job, const std::function<void(ProgressReporter&)>& work);
+    void Beep() const;
+    void ProcessPending() const;
+    QDateTime Now() const;
+
+    TMusicDBServices services_;
+    TitleVector titles_;
+    TitleVector newTitles_;
+    QSet<QString> newKeys_;  // case-folded paths of newTitles_
+    std::vector<std::unique_ptr<DMPlayList>> playlists_;
+    std::unique_ptr<DMPlayList> statisticsOwned_;
+    TextEncoding databaseEncoding_ = TextEncoding::Utf8;
+};
+
+using TMusicDBRef = TWeakRef<DMMusicDB>;

@@ -1,0 +1,210 @@
+// The database file: full save, load, and the writers that touch single sections.
+#include "DMMusicDB.h"
+
+#include "DateTimeValue.h"
+#include "TIniSectionReader.h"
+#include "TStringPool.h"
+#include "TTextFile.h"
+#include "TitleValues.h"
+
+#include "core/app/IniDocument.h"
+#include "core/app/ProgressRunner.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kHeader = QStringLiteral("~~HEADER~~");
+const QString kTagKey = QStringLiteral("TAG");
+const QString kDataKey = QStringLiteral("DATA");
+const QString kDspKey = QStringLiteral("DSP");
+const QString kMissing = QStringLiteral("--");
+
+// ReadBool of an INI file: an integer other than 0; anything unreadable is the fallback.
+bool ReadFlag(std::optional<QStringView> value)
+{
+    if (!value) return false;
+    bool ok = false;
+    const int number = value->toInt(&ok);
+    return ok && number != 0;
+}
+
+void WriteTitleKeys(IniDocument& doc, const TPlayerTitle& record)
+{
+    doc.WriteString(record.FileName, kTagKey, TagValue(record));
+    doc.WriteString(record.FileName, kDataKey, DataValue(record));
+    if (record.Dsp->Enabled) doc.WriteString(record.FileName, kDspKey, DspValue(*record.Dsp));
+}
+
+}  // namespace
+
+QString DMMusicDB::FullText() const
+{
+    QString out;
+    out.reserve(qsizetype(titles_.size()) * 200 + 100);
+    const QLatin1StringView eol("\r\n");
+    out.append(QLatin1Char('[')).append(kHeader).append(QLatin1Char(']')).append(eol);
+    out.append(QLatin1StringView("DateTime=")).append(FixedText(ToDateTimeValue(Now()))).append(eol);
+    out.append(QLatin1StringView("CorrectedNotes=")).append(QLatin1Char(CorrectedNotes ? '1' : '0')).append(eol);
+    out.append(QLatin1StringView("ClearDSP=1")).append(eol);
+    for (int i = 0; i < Count(); ++i) {
+        const TPlayerTitle* title = TitleAt(i);
+        if (!title) continue;
+        out.append(QLatin1Char('[')).append(title->FileName).append(QLatin1Char(']')).append(eol);
+        AppendTitleLines(out, *title);
+    }
+    return out;
+}
+
+bool DMMusicDB::Save()
+{
+    if (DatabasePath.isEmpty()) return false;
+    TTextFile file(FullText(), databaseEncoding_);
+    const bool written = file.Write(DatabasePath);
+    if (written) databaseEncoding_ = file.Encoding();
+    return written;
+}
+
+void DMMusicDB::Load(TLoadReport* report, bool writeBack)
+{
+    TLoadReport local;
+    TLoadReport& r = report ? *report : local;
+    std::optional<TTextFile> file = TTextFile::Read(DatabasePath);
+    if (!file) return;
+    r.fileFound = true;
+    r.encoding = databaseEncoding_ = file->Encoding();
+
+    TStringPool pool;
+    bool headerSeen = false;
+    int sinceYield = 0;
+    TIniSectionReader reader(file->Text());
+    while (reader.Next()) {
+        ++r.sections;
+        const QStringView name = reader.Name();
+        if (!headerSeen && name.compare(kHeader, Qt::CaseInsensitive) == 0) {
+            headerSeen = true;
+            CorrectedNotes = ReadFlag(reader.Value(u"CorrectedNotes"));
+            ClearDSP = ReadFlag(reader.Value(u"ClearDSP"));
+        }
+        if (name == kHeader) continue;
+        try {
+            auto record = std::make_unique<TPlayerTitle>();
+            record->FileName = name.toString();
+            const QStringView tag = reader.Value(kTagKey).value_or(kMissing);
+            if (tag != kMissing) ReadTagValue(*record, tag, &pool);
+            const QStringView data = reader.Value(kDataKey).value_or(kMissing);
+            if (data != kMissing && !ReadDataValue(*record, data)) r.unreadable.append(record->FileName + QLatin1String(": DATA"));
+            const QStringView dsp = reader.Value(kDspKey).value_or(kMissing);
+            if (dsp != kMissing && !ReadDspValue(*record->Dsp, dsp)) r.unreadable.append(record->FileName + QLatin1String(": DSP"));
+            // Straight into NewTitles: the commit sorts once and refuses repeated paths there.
+            newTitles_.push_back(std::move(record));
+        } catch (...) {
+            Beep();
+            r.skipped.append(name.toString() + QLatin1String(": Fehler beim Lesen"));
+        }
+        if (++sinceYield > 250) {
+            sinceYield = 0;
+            ProcessPending();
+        }
+    }
+    QStringList refused;
+    CommitNewTitles(&refused);
+    for (const QString& path : refused) r.skipped.append(path + QLatin1String(": doppelter Pfad"));
+    file.reset();
+
+    r.migrationDue = !CorrectedNotes;
+    r.rewriteDue = !ClearDSP;
+    if (!writeBack) return;
+    if (!CorrectedNotes) MigrateRatings();
+    if (!ClearDSP) {
+        ClearDSP = true;
+        Save();
+    }
+}
+
+bool DMMusicDB::SaveChanged(bool showProgress)
+{
+    if (!QFileInfo::exists(DatabasePath)) return false;
+    if (showProgress && OnSaveBegin) OnSaveBegin();
+    IniDocument doc;
+    doc.Load(DatabasePath);
+    bool writeTags = WriteTags;
+    int number = 0;
+    for (const auto& title : titles_) {
+        if (!title->HasValidMarker() || !title->Changed) continue;
+        if (OnSaveTitle) OnSaveTitle(*title, writeTags, showProgress, ++number);
+        WriteTitleKeys(doc, *title);
+        if (writeTags && WriteFileTags) WriteFileTags(*title);
+        title->Changed = false;
+    }
+    const bool saved = doc.Save(DatabasePath);
+    if (showProgress && OnSaveEnd) OnSaveEnd();
+    return saved;
+}
+
+bool DMMusicDB::SaveTitle(TPlayerTitle& record, bool onlyWhenFileExists)
+{
+    if (DatabasePath.isEmpty() || !StorablePath(record.FileName)) return false;
+    if (onlyWhenFileExists && !QFileInfo::exists(DatabasePath)) return false;
+    IniDocument doc;
+    doc.Load(DatabasePath);
+    WriteTitleKeys(doc, record);
+    return doc.Save(DatabasePath);
+}
+
+bool DMMusicDB::SaveTitleDsp(TPlayerTitle& record)
+{
+    if (!QFileInfo::exists(DatabasePath) || !StorablePath(record.FileName)) return false;
+    IniDocument doc;
+    doc.Load(DatabasePath);
+    if (record.Dsp->Enabled) {
+        doc.WriteString(record.FileName, kDspKey, DspValue(*record.Dsp));
+    } else {
+        doc.DeleteKey(record.FileName, kDspKey);
+    }
+    return doc.Save(DatabasePath);
+}
+
+bool DMMusicDB::RemoveMarked()
+{
+    QSet<QString> names;
+    std::vector<TPlayerTitle*> marked;
+    for (const auto& title : titles_) {
+        if (!title->HasValidMarker() || !title->RemovalMark) continue;
+        names.insert(title->FileName.toCaseFolded());
+        marked.push_back(title.get());
+    }
+    if (marked.empty()) return true;
+    // One rewrite for all of them rather than one per title.
+    const bool written = RemoveSectionsFromFile(names, false);
+    for (TPlayerTitle* title : marked) RemoveTitle(title, false);
+    return written;
+}
+
+bool DMMusicDB::RemoveSectionsFromFile(const QSet<QString>& foldedNames, bool withProgress)
+{
+    std::optional<TTextFile> file = TTextFile::Read(DatabasePath);
+    if (!file) return false;
+    const QStringList lines = file->Lines();
+    const int last = int(lines.size()) - 1;
+    if (withProgress && OnProgressMax) OnProgressMax(last);
+    QStringList kept;
+    kept.reserve(lines.size());
+    bool copying = true;  // lines before the first section stay
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const QString& line = lines[i];
+        const QStringView trimmed = QStringView(line).trimmed();
+        if (trimmed.size() >= 2 && trimmed.front() == QLatin1Char('[') && trimmed.back() == QLatin1Char(']')) {
+            const QString name = trimmed.mid(1, trimmed.size() - 2).trimmed().toString();
+            copying = !foldedNames.contains(name.toCaseFolded());
+        }
+        if (copying) kept.append(line);
+        if (withProgress && OnProgress) OnProgress(i, last);
+        if (withProgress && i % 100 == 99) ProcessPending();
+    }
+    file->SetLines(kept);
+    const bool written = file->Write(DatabasePath);
+    if (withProgress && OnProgressEnd) OnProgressEnd();
+    return written;
+}

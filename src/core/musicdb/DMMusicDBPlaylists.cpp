@@ -1,0 +1,165 @@
+// The playlist store: the playlists the database owns and the playlist file behind them.
+#include "DMMusicDB.h"
+
+#include "core/app/IniDocument.h"
+#include "core/app/ProgressRunner.h"
+#include "core/musicdb/TTextFile.h"
+#include "core/playlist/TPlaylistFile.h"
+
+namespace {
+
+const QString kLastName = QStringLiteral("~~LAST~~");
+const QString kJingleName = QStringLiteral("~~JINGLE~~");
+
+}  // namespace
+
+std::unique_ptr<DMPlayList> DMMusicDB::NewPlaylist(const QString& name)
+{
+    auto playlist = std::make_unique<DMPlayList>(this);
+    playlist->SetName(name);
+    return playlist;
+}
+
+DMPlayList* DMMusicDB::PlaylistAt(int index) const
+{
+    if (index < 0 || index >= PlaylistCount()) return nullptr;
+    return playlists_[size_t(index)].get();
+}
+
+DMPlayList* DMMusicDB::FindPlaylist(QStringView name) const
+{
+    for (const auto& playlist : playlists_) {
+        if (QStringView(playlist->Name()).compare(name, Qt::CaseInsensitive) == 0) return playlist.get();
+    }
+    return nullptr;
+}
+
+int DMMusicDB::PlaylistIndex(const DMPlayList* playlist) const
+{
+    for (size_t i = 0; i < playlists_.size(); ++i) {
+        if (playlists_[i].get() == playlist) return int(i);
+    }
+    return -1;
+}
+
+DMPlayList* DMMusicDB::CreateLastPlaylist()
+{
+    playlists_.push_back(NewPlaylist(kLastName));
+    return playlists_.back().get();
+}
+
+DMPlayList* DMMusicDB::JinglePlaylist()
+{
+    if (DMPlayList* existing = FindPlaylist(kJingleName)) return existing;
+    playlists_.push_back(NewPlaylist(kJingleName));
+    return playlists_.back().get();
+}
+
+bool DMMusicDB::SetJingleTitles(const TTitleList* titles)
+{
+    if (!titles) return false;
+    JinglePlaylist()->AssignTitles(*titles);
+    return true;
+}
+
+void DMMusicDB::LoadPlaylists(TPlaylistLoadReport* report, bool writeBack)
+{
+    TPlaylistLoadReport local;
+    TPlaylistLoadReport& r = report ? *report : local;
+    IniDocument doc;
+    r.fileFound = doc.Load(PlaylistPath);
+    r.encoding = doc.Encoding();
+    QStringList emptied;
+    int keysSinceYield = 0;
+    for (const QString& section : doc.Sections()) {
+        ++r.sections;
+        const auto entries = doc.Entries(section);
+        if (entries.empty()) {
+            r.skipped.append(section + QStringLiteral(": keine Einträge"));
+            continue;
+        }
+        std::unique_ptr<DMPlayList> playlist = NewPlaylist(section);
+        playlist->Favorite = doc.ReadString(section, u"Favorite", QStringLiteral("0")).toInt() != 0;
+        for (const auto& [key, value] : entries) {
+            if (TPlayerTitle* title = FindTitle(value)) {
+                playlist->AddTitle(title, false);
+                ++r.entries;
+            } else if (key.compare(u"Favorite", Qt::CaseInsensitive) != 0) {
+                ++r.unknownTitles;
+            }
+            if (++keysSinceYield >= 50) {
+                keysSinceYield = 0;
+                ProcessPending();
+            }
+        }
+        if (playlist->TitleCount() == 0) {
+            emptied.append(section);
+            continue;
+        }
+        playlists_.push_back(std::move(playlist));
+    }
+    r.erased = emptied;
+    if (!writeBack || emptied.isEmpty()) return;
+    // One write for all playlists whose titles left the database.
+    for (const QString& section : emptied) doc.EraseSection(section);
+    doc.Save(PlaylistPath);
+}
+
+std::unique_ptr<DMPlayList> DMMusicDB::AddPlaylist(std::unique_ptr<DMPlayList> playlist)
+{
+    if (!playlist || playlist->TitleCount() == 0) return playlist;
+    TPlaylistFile(PlaylistPath).AppendSection(*playlist);
+    playlist->Database = this;
+    playlists_.push_back(std::move(playlist));
+    return nullptr;
+}
+
+std::unique_ptr<DMPlayList> DMMusicDB::ErasePlaylist(DMPlayList* playlist)
+{
+    if (!playlist) return nullptr;
+    TPlaylistFile(PlaylistPath).EraseSection(playlist->Name());
+    std::unique_ptr<DMPlayList> taken;
+    const int index = PlaylistIndex(playlist);
+    if (index >= 0) {
+        taken = std::move(playlists_[size_t(index)]);
+        playlists_.erase(playlists_.begin() + index);
+    }
+    if (playlist == StatisticsPlaylist) {
+        StatisticsPlaylist = nullptr;
+        if (!taken) taken = std::move(statisticsOwned_);
+    }
+    return taken;
+}
+
+void DMMusicDB::PurgeFilesFromPlaylists(const QStringList& paths)
+{
+    QSet<QString> folded;
+    for (const QString& path : paths) folded.insert(path.toCaseFolded());
+    const auto removed = [this](const QString& path) {
+        for (const auto& playlist : playlists_) playlist->RemoveEntryByPath(path);
+    };
+    const auto emptyAfter = [this] {
+        QStringList names;
+        for (auto it = playlists_.rbegin(); it != playlists_.rend(); ++it) {
+            if ((*it)->Entries.empty()) names.append((*it)->Name());
+        }
+        return names;
+    };
+    TPlaylistFile(PlaylistPath).Purge(folded, removed, emptyAfter);
+}
+
+void DMMusicDB::RemoveFromPlaylists(TPlayerTitle* title)
+{
+    for (int i = PlaylistCount() - 1; i >= 0; --i) {
+        DMPlayList* playlist = playlists_[size_t(i)].get();
+        const int before = playlist->TitleCount();
+        playlist->RemoveTitle(title, true);
+        // Only a playlist this removal emptied is dropped; an empty new one stays.
+        if (before == 0 || playlist->TitleCount() != 0) continue;
+        bool allow = true;
+        if (OnDeletePlaylist) OnDeletePlaylist(*playlist, allow);
+        if (!allow) continue;
+        const int index = PlaylistIndex(playlist);
+        if (index >= 0) playlists_.erase(playlists_.begin() + index);
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <QVarLengthArray>
+
+class TPlayerTitle;
+class TDSPSettings;
+class TStringPool;
+
+// The values of a title's TAG, DATA and DSP keys, shared by the database file, its section
+// writes and the title-details file. Texts stored together are joined by " | ".
+
+inline constexpr QLatin1StringView kValueSeparator(" | ");
+
+// Splits a joined value: pieces before each " | " are trimmed; in the rest, every "|" becomes a
+// blank. An empty value yields no piece. The pieces view the value (or the rest buffer).
+class TSplitValue {
+public:
+    explicit TSplitValue(QStringView value);
+    qsizetype Count() const { return parts_.size(); }
+    QStringView operator[](qsizetype i) const { return parts_[i]; }
+
+private:
+    QVarLengthArray<QStringView, 16> parts_;
+    QString rest_;
+};
+
+QString TagValue(const TPlayerTitle& title);
+QString DataValue(const TPlayerTitle& title);
+QString DspValue(const TDSPSettings& dsp);
+
+// Appends "TAG=...", "DATA=..." and, while the Dsp is enabled, "DSP=..." lines ended by CR LF.
+void AppendTitleLines(QString& out, const TPlayerTitle& title);
+
+// Read a stored value into the record; unreadable parts keep the record's values (the rating,
+// play count and favourite fall back to 0). False when a part was unreadable.
+// With a pool, the texts that titles share (all but the title) are taken from it.
+void ReadTagValue(TPlayerTitle& title, QStringView value, TStringPool* pool = nullptr);
+bool ReadDataValue(TPlayerTitle& title, QStringView value);
+bool ReadDspValue(TDSPSettings& dsp, QStringView value);
+
+// The file-name part of a path (after the last separator).
+QStringView FileNamePart(QStringView path);
+
+// printf "%f" with a point: six decimals.
+QString FixedText(double value, int decimals = 6);
