@@ -26,7 +26,16 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
     monitor_->AutoFade = false;
     poller_ = std::make_unique<TPlayerPoller>(io_.clock);
     for (TSinglePlayer* player : {deck1_.get(), deck2_.get(), jingle_.get(), monitor_.get()}) poller_->Add(player);
-    // The music database and its notifications are created here as they arrive.
+    // Plays count on the decks only: pre-listening and jingles are no plays.
+    for (TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) {
+        deck->OnCountPlay = [this](TPlayerTitle& title) {
+            musicDB_.CountPlay(title);
+            actPlayList_.RefreshPlayColumns(&title);
+        };
+    }
+    actPlayList_.OnSaveTab = [this](const TTitleRefs& titles) {
+        if (DMPlayList* tab = currentTab_.Get()) tab->AssignTitles(titles);
+    };
 }
 
 TDMCore::~TDMCore()
@@ -120,14 +129,38 @@ void TDMCore::LoadDatabaseAndPlaylists()
     musicDB_.LoadPlaylists();
     // The playlist tree follows.
     io_.wait.ShowWait(QStringLiteral("Duomix initialisieren"), QStringLiteral("Letzte Playliste wird geladen..."), false);
-    // The playlist "LastPlaylist" fills the current playlist here.
+    ShowLastPlaylist();
     RestoreDecks();
     actPlayList_.NextIndex = nextIndex;
 }
 
+void TDMCore::ShowLastPlaylist()
+{
+    // The default tab "Standard" holds "~~LAST~~"; other favourite tabs come with the playlist tree.
+    const QString last = QStringLiteral("~~LAST~~");
+    DMPlayList* playlist = musicDB_.FindPlaylist(last);
+    if (!playlist) playlist = musicDB_.CreateLastPlaylist();
+    currentTab_ = playlist;
+    TTitleRefs titles;
+    titles.reserve(playlist->Entries.size());
+    for (const DMPlayList::Entry& entry : playlist->Entries) titles.push_back(entry.title);
+    actPlayList_.ShowPlaylist(titles);
+}
+
 void TDMCore::RestoreDecks()
 {
-    // "title_1" and "title_2" are looked up and loaded into the decks once the decks exist.
+    const auto restore = [this](TSinglePlayer& deck, const QString& fileName) -> TPlayerTitle* {
+        TPlayerTitle* title = fileName.isEmpty() ? nullptr : musicDB_.FindTitle(fileName);
+        if (!title || !QFileInfo::exists(title->FileName)) return nullptr;
+        deck.SetTitle(title);
+        return title;
+    };
+    const TPlayerTitle* first = restore(*deck1_, settings_.Ini.System.title_1);
+    const TPlayerTitle* second = restore(*deck2_, settings_.Ini.System.title_2);
+    // Deck 1's row is selected, or deck 2's when that one comes first; none without deck 1's.
+    const int row1 = actPlayList_.TitleRow(first);
+    const int row2 = actPlayList_.TitleRow(second);
+    if (row1 > 0) actPlayList_.CurrentRow = (row2 > 0 && row2 < row1) ? row2 : row1;
 }
 
 void TDMCore::PlayCommandLineFile()

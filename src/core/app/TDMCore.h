@@ -88,10 +88,13 @@ public:
     bool DatabaseEmpty() const { return databaseEmpty_; }
 
     TCurrentPlaylist& ActPlayList() { return actPlayList_; }
+    // The playlist of the selected favourite tab.
+    DMPlayList* CurrentTabPlaylist() const { return currentTab_.Get(); }
 
 private:
     void Post(DmMessage message, qintptr first = 0);
     void LoadDatabaseAndPlaylists();
+    void ShowLastPlaylist();
     void RestoreDecks();
     void StopAllPlayers();
     void UnloadDecks();
@@ -107,6 +110,7 @@ private:
     QStringList commandLine_;
     DMMusicDB musicDB_;
     TCurrentPlaylist actPlayList_;
+    TPlayListRef currentTab_;
 
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<TSinglePlayer> deck1_;

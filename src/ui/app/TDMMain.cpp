@@ -279,6 +279,7 @@ void TDMMain::DeferredStartup()
     // The last layout is applied here (layouts issue).
     AlphaBlendTimer->start();
     core_->DeferredStartup();
+    ActPlaylist->Grid->SyncFromList();
 }
 
 void TDMMain::AlphaBlendTimerTimer()
@@ -351,6 +352,13 @@ void TDMMain::ApplyPlaylistSettings()
         ActPlaylist->Grid->scrollTo(ActPlaylist->Grid->Model().index(row - 1, 1));
     };
     statusPanels_[1]->setText(core_->ActPlayList().SummaryText());
+    grid->ResolveTitles = [this](const QStringList& paths) {
+        TTitleRefs titles;
+        for (const QString& path : paths) {
+            if (TPlayerTitle* title = core_->MusicDB().FindTitle(path)) titles.push_back(title);
+        }
+        return titles;
+    };
 }
 
 void TDMMain::SaveWindowState()

@@ -1,0 +1,82 @@
+#include "core/app/TDMCore.h"
+#include "core/player/TSinglePlayer.h"
+#include "support/AudioFixtures.h"
+#include "support/FakeOperator.h"
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+}
+
+// The default tab's playlist fills the current playlist at start, NextIndex comes back from the
+// settings, deck 1 gets its last title, and every edit is written into the tab's section.
+TEST(CurrentPlaylistStart, LastPlaylistNextIndexDecksAndAutoSave)
+{
+    QTemporaryDir dir;
+    ScriptedQuestions questions;
+    DirectProgressRunner progress;
+    RecordingWait wait;
+    CountingPump pump;
+    ManualClock clock;
+    TEnvironment env;
+    env.xdgDataHome = dir.filePath("data");
+    env.xdgConfigHome = dir.filePath("config");
+    env.executableDir = dir.filePath("bin");
+    const QString data = dir.filePath("data/Duomix/3.0");
+    QDir().mkpath(data);
+    const QString b = MakeToneFile(data, "b.mp3", 1.0);
+    ASSERT_FALSE(b.isEmpty());
+    WriteAll(data + "/DM_DB.dmd", QString("[~~HEADER~~]\r\nCorrectedNotes=1\r\nClearDSP=1\r\n"
+                                          "[/m/a.mp3]\r\nTAG=0 | X | A\r\n[%1]\r\nTAG=0 | X | B\r\n[/m/c.mp3]\r\nTAG=0 | X | C\r\n")
+                                      .arg(b)
+                                      .toUtf8());
+    WriteAll(data + "/DM_PL.dmp", QString("[~~LAST~~]\r\nFavorite=1\r\nTitle_0=/m/a.mp3\r\nTitle_1=%1\r\nTitle_2=/m/c.mp3\r\n")
+                                      .arg(b)
+                                      .toUtf8());
+    {
+        SettingsStore store(env.SettingsFile());
+        store.WriteInteger("System", "next_index", 3);
+        store.WriteString("System", "title_1", b);
+    }
+
+    TDMCore core(TDMCore::Services{questions, progress, wait, pump, clock}, env, TSettingsDefaults::Designed(),
+                 AudioEngine::Mode::Null);
+    core.FormShow();
+    core.DeferredStartup();
+    TCurrentPlaylist& list = core.ActPlayList();
+    ASSERT_EQ(list.DataRowCount(), 3);
+    EXPECT_EQ(list.TitleAt(2)->Title, QString("B"));
+    EXPECT_EQ(list.NextIndex, 3);
+    EXPECT_EQ(core.Deck1().Title.Get(), list.TitleAt(2));
+    EXPECT_EQ(list.CurrentRow, 2);
+
+    questions.Script(kAnswerYes);
+    ASSERT_TRUE(list.RemoveSelected({1}));
+    EXPECT_EQ(ReadAll(data + "/DM_PL.dmp"),
+              QString("[~~LAST~~]\r\nFavorite=1\r\nTitle_0=%1\r\nTitle_1=/m/c.mp3\r\n").arg(b).toUtf8());
+    EXPECT_EQ(list.NextIndex, 2);
+
+    questions.Script(kAnswerYes);
+    ASSERT_TRUE(core.FormCloseQuery());
+    EXPECT_EQ(SettingsStore(env.SettingsFile()).ReadInteger("System", "next_index", -1), 2);
+}
+
+}  // namespace
