@@ -1,42 +1,14 @@
 #include "core/app/TDMCore.h"
-#include "support/FakeOperator.h"
+#include "support/CoreRig.h"
 
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 
 #include <stdexcept>
 
 namespace {
-
-struct CoreRig {
-    QTemporaryDir dir;
-    ScriptedQuestions questions;
-    DirectProgressRunner progress;
-    RecordingWait wait;
-    CountingPump pump;
-    ManualClock clock;
-    std::vector<DmMessage> posted;
-
-    TEnvironment Env() const
-    {
-        TEnvironment env;
-        env.xdgDataHome = dir.filePath("data");
-        env.xdgConfigHome = dir.filePath("config");
-        env.executableDir = dir.filePath("bin");
-        return env;
-    }
-    std::unique_ptr<TDMCore> Start()
-    {
-        auto core = std::make_unique<TDMCore>(TDMCore::Services{questions, progress, wait, pump, clock}, Env());
-        core->OnPostMessage = [this](DmMessage m, qintptr) { posted.push_back(m); };
-        core->FormShow();
-        core->DeferredStartup();
-        return core;
-    }
-};
 
 TEST(TDMCore, StartUpShowsTheLoadStepsAndLeadsAnEmptyDatabaseToTheImport)
 {

@@ -1,46 +1,21 @@
-#include "core/app/TDMCore.h"
 #include "core/player/TSinglePlayer.h"
 #include "support/AudioFixtures.h"
-#include "support/FakeOperator.h"
+#include "support/CoreRig.h"
+#include "support/TestFiles.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-}
 
 // The default tab's playlist fills the current playlist at start, NextIndex comes back from the
 // settings, deck 1 gets its last title, and every edit is written into the tab's section.
 TEST(CurrentPlaylistStart, LastPlaylistNextIndexDecksAndAutoSave)
 {
-    QTemporaryDir dir;
-    ScriptedQuestions questions;
-    DirectProgressRunner progress;
-    RecordingWait wait;
-    CountingPump pump;
-    ManualClock clock;
-    TEnvironment env;
-    env.xdgDataHome = dir.filePath("data");
-    env.xdgConfigHome = dir.filePath("config");
-    env.executableDir = dir.filePath("bin");
-    const QString data = dir.filePath("data/Duomix/3.0");
+    CoreRig rig;
+    const QString data = rig.DataFolder();
     QDir().mkpath(data);
     const QString b = MakeToneFile(data, "b.mp3", 1.0);
     ASSERT_FALSE(b.isEmpty());
@@ -52,15 +27,13 @@ TEST(CurrentPlaylistStart, LastPlaylistNextIndexDecksAndAutoSave)
                                       .arg(b)
                                       .toUtf8());
     {
-        SettingsStore store(env.SettingsFile());
+        SettingsStore store(rig.Env().SettingsFile());
         store.WriteInteger("System", "next_index", 3);
         store.WriteString("System", "title_1", b);
     }
 
-    TDMCore core(TDMCore::Services{questions, progress, wait, pump, clock}, env, TSettingsDefaults::Designed(),
-                 AudioEngine::Mode::Null);
-    core.FormShow();
-    core.DeferredStartup();
+    const auto started = rig.Start();
+    TDMCore& core = *started;
     TCurrentPlaylist& list = core.ActPlayList();
     ASSERT_EQ(list.DataRowCount(), 3);
     EXPECT_EQ(list.TitleAt(2)->Title, QString("B"));
@@ -68,15 +41,15 @@ TEST(CurrentPlaylistStart, LastPlaylistNextIndexDecksAndAutoSave)
     EXPECT_EQ(core.Deck1().Title.Get(), list.TitleAt(2));
     EXPECT_EQ(list.CurrentRow, 2);
 
-    questions.Script(kAnswerYes);
+    rig.questions.Script(kAnswerYes);
     ASSERT_TRUE(list.RemoveSelected({1}));
     EXPECT_EQ(ReadAll(data + "/DM_PL.dmp"),
               QString("[~~LAST~~]\r\nFavorite=1\r\nTitle_0=%1\r\nTitle_1=/m/c.mp3\r\n").arg(b).toUtf8());
     EXPECT_EQ(list.NextIndex, 2);
 
-    questions.Script(kAnswerYes);
+    rig.questions.Script(kAnswerYes);
     ASSERT_TRUE(core.FormCloseQuery());
-    EXPECT_EQ(SettingsStore(env.SettingsFile()).ReadInteger("System", "next_index", -1), 2);
+    EXPECT_EQ(SettingsStore(rig.Env().SettingsFile()).ReadInteger("System", "next_index", -1), 2);
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/app/TDMCore.h"
+#include "support/FakeOperator.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+// A core on a private folder with scripted operator answers and a manual clock.
+struct CoreRig {
+    QTemporaryDir dir;
+    ScriptedQuestions questions;
+    DirectProgressRunner progress;
+    RecordingWait wait;
+    CountingPump pump;
+    ManualClock clock;
+    std::vector<DmMessage> posted;
+
+    TEnvironment Env() const
+    {
+        TEnvironment env;
+        env.xdgDataHome = dir.filePath("data");
+        env.xdgConfigHome = dir.filePath("config");
+        env.executableDir = dir.filePath("bin");
+        return env;
+    }
+    QString DataFolder() const { return dir.filePath("data/Duomix/3.0"); }
+
+    // Constructed, shown and started, as the window does it.
+    std::unique_ptr<TDMCore> Start(AudioEngine::Mode audio = AudioEngine::Mode::Null)
+    {
+        auto core = std::make_unique<TDMCore>(TDMCore::Services{questions, progress, wait, pump, clock}, Env(),
+                                              TSettingsDefaults::Designed(), audio);
+        core->OnPostMessage = [this](DmMessage m, qintptr) { posted.push_back(m); };
+        core->FormShow();
+        core->DeferredStartup();
+        return core;
+    }
+};
