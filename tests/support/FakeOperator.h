@@ -68,8 +68,13 @@ public:
         open = true;
     }
     void WaitTick(int) override {}
-    void CloseWait() override { open = false; }
+    void CloseWait() override
+    {
+        open = false;
+        cancelled = false;
+    }
     bool WaitCancelled() const override { return cancelled; }
+    void ResetWaitCancel() override { cancelled = false; }
     void SetStatusMaximum(int) override {}
     void SetStatusPosition(int) override {}
 };

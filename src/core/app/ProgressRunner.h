@@ -75,6 +75,8 @@ public:
     virtual void WaitTick(int every) = 0;
     virtual void CloseWait() = 0;
     virtual bool WaitCancelled() const = 0;
+    // Clears a press of "Abbrechen" that the operator took back.
+    virtual void ResetWaitCancel() = 0;
     virtual void SetStatusMaximum(int maximum) = 0;
     virtual void SetStatusPosition(int position) = 0;
 };

@@ -13,7 +13,8 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
       env_(std::move(environment)),
       defaults_(std::move(defaults)),
       musicDB_(TMusicDBServices{&services.questions, &services.progress, &services.pump, &services.clock}),
-      actPlayList_({services.questions, services.wait, services.progress, services.clock})
+      actPlayList_({services.questions, services.wait, services.progress, services.clock}),
+      import_({musicDB_, services.questions, services.progress, services.wait, services.pump, services.clock}, settings_.Ini)
 {
     iniCtrl_.Open(env_.SettingsFile());
     audio_ = std::make_unique<AudioEngine>(audioMode);
@@ -36,10 +37,25 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
     actPlayList_.OnSaveTab = [this](const TTitleRefs& titles) {
         if (DMPlayList* tab = currentTab_.Get()) tab->AssignTitles(titles);
     };
+    // An emptied database: nothing may keep playing or showing its titles.
+    musicDB_.OnClear = [this] {
+        deck1_->Stop(false);
+        deck2_->Stop(false);
+        deck1_->SetTitle(nullptr);
+        deck2_->SetTitle(nullptr);
+        actPlayList_.ShowPlaylist({});
+    };
+    // After a new database the reloaded playlists give the default tab again.
+    import_.OnTitlesChanged = [this] {
+        if (!currentTab_) ShowLastPlaylist();
+        databaseEmpty_ = musicDB_.Count() == 0;
+        if (OnTitlesChanged) OnTitlesChanged();
+    };
 }
 
 TDMCore::~TDMCore()
 {
+    DetachDatabase();
     try {
         ReleaseAudioOutput();
     } catch (...) {
@@ -214,7 +230,13 @@ void TDMCore::StopAllPlayers()
         player->OnCountPlay = nullptr;
     }
     poller_->Stop();
-    // The database notifications are detached here as well once the database exists.
+    DetachDatabase();
+}
+
+void TDMCore::DetachDatabase()
+{
+    musicDB_.OnClear = nullptr;
+    import_.OnTitlesChanged = nullptr;
 }
 
 void TDMCore::UnloadDecks()

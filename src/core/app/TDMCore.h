@@ -12,6 +12,7 @@
 #include "core/playlist/TCurrentPlaylist.h"
 
 #include "core/musicdb/DMMusicDB.h"
+#include "core/musicdb/TFolderImport.h"
 
 #include <QStringList>
 
@@ -70,12 +71,15 @@ public:
     const TEnvironment& Environment() const { return env_; }
     const Services& Io() const { return io_; }
     DMMusicDB& MusicDB() { return musicDB_; }
+    TFolderImport& Import() { return import_; }
 
     // Set by the window.
     std::function<void(DmMessage, qintptr)> OnPostMessage;
     // Before the settings are written at close: the window copies its state into the record
     // and saves its layout.
     std::function<void()> OnSaveWindowState;
+    // Titles were imported or refreshed: trees and views are built anew.
+    std::function<void()> OnTitlesChanged;
     // The output devices and the four players.
     AudioEngine& Audio() { return *audio_; }
     TSinglePlayer& Deck1() { return *deck1_; }
@@ -97,6 +101,7 @@ private:
     void ShowLastPlaylist();
     void RestoreDecks();
     void StopAllPlayers();
+    void DetachDatabase();
     void UnloadDecks();
     void SaveDatabase();
     void ReleaseAudioOutput();
@@ -111,6 +116,7 @@ private:
     DMMusicDB musicDB_;
     TCurrentPlaylist actPlayList_;
     TPlayListRef currentTab_;
+    TFolderImport import_;
 
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<TSinglePlayer> deck1_;

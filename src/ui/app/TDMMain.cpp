@@ -3,6 +3,7 @@
 #include "DuomixVersion.h"
 #include "TDmOperatorUi.h"
 #include "core/app/ClockMatrixText.h"
+#include "ui/musicdb/TSelectFolder.h"
 #include "ui/playlist/TActPlayListView.h"
 #include "ui/playlist/TActPlaylistPanel.h"
 #include "ui/widgets/TLcdMatrix.h"
@@ -193,6 +194,12 @@ void TDMMain::CreateCommands()
                                     [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHomepage))); });
     web->setObjectName(QStringLiteral("VisitWebBtn"));
 
+    QAction* import = start->addAction(QStringLiteral("Verzeichnis einlesen..."), this, [this] { StartImport(); });
+    import->setObjectName(QStringLiteral("ImportFolder_Btn"));
+    QAction* refresh = start->addAction(QStringLiteral("Alle Titelinformationen aktualisieren..."), this,
+                                        [this] { core_->Import().RefreshAll(); });
+    refresh->setObjectName(QStringLiteral("RefreshAllTitles_Btn"));
+
     auto* view = addToolBar(QStringLiteral("Ansicht"));
     view->setObjectName(QStringLiteral("ViewBar"));
     view->setMovable(false);
@@ -264,7 +271,7 @@ void TDMMain::HandleDmMessage(DmMessage message, qintptr first)
         core_->PlayCommandLineFile();
         break;
     case DmMessage::EmptyDatabase:
-        // The first folder import opens here with the import dialog.
+        StartImport();
         break;
     default:
         // Covers, deck loads and the tag panel answer here as their panels arrive.
@@ -329,6 +336,19 @@ void TDMMain::closeEvent(QCloseEvent* event)
     }
     closing_ = true;
     event->accept();
+}
+
+void TDMMain::StartImport()
+{
+    if (core_->Busy()) return;
+    TImportChoice initial;
+    initial.folder = core_->IniImage().Path.last_scan;
+    initial.fileTypes = core_->IniImage().System.FileTypes;
+    const auto choice = TSelectFolder::Execute(this, initial, core_->MusicDB().Count() == 0);
+    if (!choice) return;
+    core_->SetBusy(true);
+    core_->Import().Run(*choice);
+    core_->SetBusy(false);
 }
 
 void TDMMain::ApplyPlaylistSettings()

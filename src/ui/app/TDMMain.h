@@ -58,6 +58,7 @@ private:
     void ArrangeDefaultLayout();
     void ApplyDefaultSizes();
     void ApplyPlaylistSettings();
+    void StartImport();
     void CreateCommands();
     void CreateStatusBar();
     void HandleDmMessage(DmMessage message, qintptr first);

@@ -60,6 +60,11 @@ bool TDmOperatorUi::WaitCancelled() const
     return TWaitDlg::Cancelled();
 }
 
+void TDmOperatorUi::ResetWaitCancel()
+{
+    TWaitDlg::ResetCancel();
+}
+
 void TDmOperatorUi::SetStatusMaximum(int maximum)
 {
     if (!statusProgress_) return;

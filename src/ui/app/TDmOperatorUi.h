@@ -27,6 +27,7 @@ public:
     void WaitTick(int every) override;
     void CloseWait() override;
     bool WaitCancelled() const override;
+    void ResetWaitCancel() override;
     void SetStatusMaximum(int maximum) override;
     void SetStatusPosition(int position) override;
 

@@ -19,6 +19,7 @@ public:
 
     // Set by "Abbrechen", cleared when the box goes away.
     static bool Cancelled() { return cancelled_; }
+    static void ResetCancel() { cancelled_ = false; }
 
     QLabel* WaitText = nullptr;
     TSpinner* Spinner = nullptr;

@@ -1,0 +1,162 @@
+#include "TFolderImport.h"
+
+#include "DMMusicDB.h"
+#include "RunPlaylistName.h"
+#include "TQSScanFolder.h"
+#include "TitleTagReader.h"
+
+#include "core/app/Clock.h"
+#include "core/app/OperatorQuestions.h"
+#include "core/app/ProgressRunner.h"
+#include "core/app/TIniImage.h"
+
+void TFolderImport::Run(const TImportChoice& choice)
+{
+    imported_ = 0;
+    TQSScanFolder scanner = MakeScanFolder(io_.clock, io_.pump);
+    scanner.Options.FileExtensions = ImportExtensions(choice.fileTypes);
+    ini_.System.FileTypes = choice.fileTypes;
+    ini_.Path.last_scan = NextScanFolder(choice.folder);
+
+    bool newDatabase = false;
+    if (!choice.addToOld) {
+        io_.db.Clear(true);
+        io_.db.CorrectedNotes = true;
+        newDatabase = true;
+    }
+
+    scanner.Options.StartFolder = choice.folder;
+    scanner.OnStartScanFolder = [this](TQSScanFolder&) {
+        io_.wait.ShowWait(QStringLiteral("Duomix"), QStringLiteral("Durchsuche Verzeichniss"), true);
+    };
+    scanner.OnFindFile = [this](TQSScanFolder& scan, const QString& folder, const QString& name) {
+        if (io_.wait.WaitCancelled()) {
+            if (io_.questions.Question(QStringLiteral("Achtung"),
+                                       QStringLiteral("Soll der Vorgang wirklich vorzeitig beendet werden?"),
+                                       0) == kAnswerYes) {
+                scan.Abort();
+                io_.wait.CloseWait();
+                io_.db.DropNewTitlesFrom(0);
+                return;
+            }
+            // Asked once per press of "Abbrechen", not once per file.
+            io_.wait.ResetWaitCancel();
+        }
+        if (name.isEmpty()) return;
+        auto record = std::make_unique<TPlayerTitle>();
+        record->FileName = folder + name;
+        // Known paths and names the files cannot hold are refused; the record goes away.
+        io_.db.AddTitle(record);
+    };
+    scanner.OnFinishScanFolder = [this, newDatabase](TQSScanFolder&) { FinishScan(newDatabase); };
+    scanner.Execute();
+}
+
+void TFolderImport::FinishScan(bool newDatabase)
+{
+    io_.wait.CloseWait();
+    if (io_.db.NewTitleCount() == 0) return;
+    ReadNewTags();
+    io_.questions.Notice(QStringLiteral("Info"),
+                         QStringLiteral("\"%1\" Titel wurden Importiert").arg(io_.db.NewTitleCount()),
+                         QStringLiteral("Ok"));
+    if (ini_.System.SaveNewImportAsPlaylist && !newDatabase) CreateImportPlaylist();
+
+    io_.wait.ShowWait(QStringLiteral("Duomix"), QStringLiteral("Musik Datenbank wird aktualisiert..."), false);
+    imported_ = io_.db.NewTitleCount();
+    io_.db.CommitNewTitles();
+    if (newDatabase) io_.db.LoadPlaylists();
+    if (OnTitlesChanged) OnTitlesChanged();
+    SaveInFull();
+    io_.wait.CloseWait();
+}
+
+bool TFolderImport::ReadNewTags()
+{
+    const int count = io_.db.NewTitleCount();
+    bool complete = true;
+    io_.progress.Run(count, QStringLiteral("Tags werden Importiert..."), ProgressJob::ReadTags,
+                     [&](ProgressReporter& reporter) {
+                         for (int i = 0; i < count; ++i) {
+                             TPlayerTitle* title = io_.db.NewTitleAt(i);
+                             if (!title) continue;
+                             reporter.Update(i, ProgressText(ProgressJob::ReadTags, i, count), title->FileName);
+                             ReadTitleTags(*title, title->FileName);
+                             if (reporter.ShouldStop(io_.questions)) {
+                                 io_.db.DropNewTitlesFrom(i);  // the title just read goes too
+                                 complete = false;
+                                 return;
+                             }
+                         }
+                     });
+    return complete;
+}
+
+void TFolderImport::CreateImportPlaylist()
+{
+    if (io_.db.NewTitleCount() == 0) return;
+    auto playlist = io_.db.NewPlaylist(RunPlaylistName(QStringLiteral("__Imported"), io_.clock.Now()));
+    for (int i = 0; i < io_.db.NewTitleCount(); ++i) {
+        if (TPlayerTitle* title = io_.db.NewTitleAt(i)) playlist->AddTitle(title, false);
+    }
+    DMPlayList* added = playlist.get();
+    if (io_.db.AddPlaylist(std::move(playlist))) return;  // an empty one comes back
+    if (OnImportPlaylist) OnImportPlaylist(*added);
+}
+
+void TFolderImport::SaveInFull()
+{
+    io_.db.Save();
+}
+
+void TFolderImport::RefreshAll()
+{
+    if (io_.questions.Question(QStringLiteral(" Frage "),
+                               QStringLiteral("Sollen wirklich alle Titelinformationen neu eingelesen werden?"),
+                               0) != kAnswerYes) {
+        return;
+    }
+    std::vector<TTitleRef> titles;
+    titles.reserve(size_t(io_.db.Count()));
+    for (int i = 0; i < io_.db.Count(); ++i) titles.push_back(io_.db.TitleAt(i));
+    struct SaveAtEnd {
+        TFolderImport& import;
+        ~SaveAtEnd() { import.SaveInFull(); }
+    } save{*this};
+    const int count = int(titles.size());
+    io_.progress.Run(count, QStringLiteral("Tags werden aktualisiert..."), ProgressJob::UpdateAudioInfo,
+                     [&](ProgressReporter& reporter) {
+                         for (int i = 0; i < count; ++i) {
+                             TPlayerTitle* title = titles[size_t(i)].Get();
+                             if (title) {
+                                 reporter.Update(i, ProgressText(ProgressJob::UpdateAudioInfo, i, count), title->FileName);
+                                 title->TagsRead = false;
+                                 ReadTitleTags(*title, title->FileName);
+                             }
+                             if (reporter.ShouldStop(io_.questions)) return;
+                         }
+                     });
+    if (OnTitlesChanged) OnTitlesChanged();
+}
+
+void TFolderImport::RefreshTitles(const std::vector<TTitleRef>& titles, int job)
+{
+    const ProgressJob tag = job == 4 ? ProgressJob::UpdateAudioInfoSelected : ProgressJob::UpdateAudioInfoFolder;
+    struct SaveAtEnd {
+        TFolderImport& import;
+        ~SaveAtEnd() { import.SaveInFull(); }
+    } save{*this};
+    const int count = int(titles.size());
+    io_.progress.Run(100, QStringLiteral("Tags werden aktualisiert..."), tag, [&](ProgressReporter& reporter) {
+        for (int i = 0; i < count; ++i) {
+            if (TPlayerTitle* title = titles[size_t(i)].Get()) {
+                reporter.Update(i * 100 / std::max(1, count), ProgressText(tag, i, count), title->FileName);
+                title->TagsRead = false;
+                ReadTitleTags(*title, title->FileName);
+                title->Changed = false;
+            }
+            if (reporter.ShouldStop(io_.questions)) return;
+        }
+    });
+    if (OnTitlesChanged) OnTitlesChanged();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ImportChoice.h"
+
+#include "core/player/TPlayerTitle.h"
+
+#include <functional>
+#include <vector>
+
+class Clock;
+class DMMusicDB;
+class DMPlayList;
+class MessagePump;
+class OperatorQuestions;
+class ProgressRunner;
+class WaitIndicator;
+struct INI_IMAGE;
+
+// Fills the database from folders: the scan collects the files not yet catalogued, a progress
+// job reads their tags, and the result is committed, optionally kept as an import playlist, and
+// saved once. The same tag read refreshes titles already in the database. Window thread only.
+class TFolderImport {
+public:
+    struct Services {
+        DMMusicDB& db;
+        OperatorQuestions& questions;
+        ProgressRunner& progress;
+        WaitIndicator& wait;
+        MessagePump& pump;
+        const Clock& clock;
+    };
+
+    TFolderImport(Services services, INI_IMAGE& ini) : io_(services), ini_(ini) {}
+
+    // An import playlist was created: its node is selected.
+    std::function<void(DMPlayList& playlist)> OnImportPlaylist;
+    // Titles were added or changed: the trees and views are built anew.
+    std::function<void()> OnTitlesChanged;
+
+    // Runs the import the operator chose in the dialog.
+    void Run(const TImportChoice& choice);
+    // Titles that the last import committed; 0 after a cancel or when nothing was new.
+    int Imported() const { return imported_; }
+
+    // "Alle Titelinformationen aktualisieren...": asks, then job 2 over every title.
+    void RefreshAll();
+    // Jobs 4 (a folder's titles) and 11 (the selected rows).
+    void RefreshTitles(const std::vector<TTitleRef>& titles, int job);
+
+private:
+    void FinishScan(bool newDatabase);
+    bool ReadNewTags();
+    void CreateImportPlaylist();
+    void SaveInFull();
+
+    Services io_;
+    INI_IMAGE& ini_;
+    int imported_ = 0;
+};
