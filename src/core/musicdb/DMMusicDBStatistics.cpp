@@ -49,6 +49,34 @@ void DMMusicDB::AddToStatistics(TPlayerTitle& record)
     if (OnPlaylistChanged) OnPlaylistChanged(*StatisticsPlaylist);
 }
 
+int DMMusicDB::EditTitles(const TTitleList& titles, const std::function<void(TPlayerTitle&)>& edit)
+{
+    int changed = 0;
+    for (const TTitleRef& ref : titles) {
+        TPlayerTitle* title = ref.Get();
+        if (!title) continue;
+        title->Changed = true;
+        edit(*title);
+        ++changed;
+    }
+    // Only the database: a rating edit never reaches the audio files.
+    const bool writeTags = WriteTags;
+    WriteTags = false;
+    SaveChanged(changed > 0);
+    WriteTags = writeTags;
+    return changed;
+}
+
+int DMMusicDB::SetNote(const TTitleList& titles, int note)
+{
+    return EditTitles(titles, [note](TPlayerTitle& t) { t.Note = int8_t(note); });
+}
+
+int DMMusicDB::SetFavorit(const TTitleList& titles, bool favorit)
+{
+    return EditTitles(titles, [favorit](TPlayerTitle& t) { t.Favorit = favorit; });
+}
+
 void DMMusicDB::InvertRatings()
 {
     for (const auto& title : titles_) {

@@ -160,3 +160,38 @@ TEST(Statistics, ExportAsksBeforeOverwritingAndKeepsWhatACancelCollected)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Statistics, RatingFiveSelectedRowsSavesThemInOnePassWithoutTagWrites)
+{
+    MusicDBRig rig;
+    TTitleList selected;
+    for (int i = 0; i < 7; ++i) {
+        TPlayerTitle* t = rig.Add(QString("/m/%1.mp3").arg(i));
+        if (i < 5) selected.push_back(t);
+    }
+    rig.db->CorrectedNotes = true;
+    ASSERT_TRUE(rig.db->Save());
+    int saved = 0;
+    int begins = 0;
+    rig.db->OnSaveBegin = [&] { ++begins; };
+    rig.db->OnSaveTitle = [&](TPlayerTitle&, bool& writeTags, bool, int) {
+        ++saved;
+        EXPECT_FALSE(writeTags);
+    };
+    int tagWrites = 0;
+    rig.db->WriteFileTags = [&](TPlayerTitle&) { return ++tagWrites > 0; };
+    ASSERT_TRUE(rig.db->WriteTags);
+    EXPECT_EQ(rig.db->SetNote(selected, 4), 5);
+    EXPECT_EQ(rig.db->SetFavorit({selected[0]}, true), 1);
+    EXPECT_EQ(saved, 6);
+    EXPECT_EQ(begins, 2);
+    EXPECT_EQ(tagWrites, 0);
+    EXPECT_TRUE(rig.db->WriteTags) << "restored after the save";
+    rig.Reopen().Load();
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(rig.db->TitleAt(i)->Note, i < 5 ? 4 : 0);
+    EXPECT_TRUE(rig.db->TitleAt(0)->Favorit);
+}
+
+}  // namespace
