@@ -113,6 +113,9 @@ public:
 
     // --- ratings and statistics
     void CountPlay(TPlayerTitle& record);
+    // The playlist "__Imported\..." of the titles waiting in NewTitles, in path order; none
+    // when there are none.
+    DMPlayList* CreateImportPlaylist();
     // A rating or favourite picked for the selected titles: marks them changed and saves their
     // sections in one pass, never writing tags into the audio files. Answers how many changed.
     int SetNote(const TTitleList& titles, int note);

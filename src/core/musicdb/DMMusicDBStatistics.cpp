@@ -12,6 +12,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 void DMMusicDB::RunJob(int maximum, const QString& caption, int job, const std::function<void(ProgressReporter&)>& work)
 {
     if (services_.progress) {
@@ -75,6 +77,24 @@ int DMMusicDB::SetNote(const TTitleList& titles, int note)
 int DMMusicDB::SetFavorit(const TTitleList& titles, bool favorit)
 {
     return EditTitles(titles, [favorit](TPlayerTitle& t) { t.Favorit = favorit; });
+}
+
+DMPlayList* DMMusicDB::CreateImportPlaylist()
+{
+    if (newTitles_.empty()) return nullptr;
+    std::vector<TPlayerTitle*> sorted;
+    for (const auto& title : newTitles_) {
+        if (title->HasValidMarker()) sorted.push_back(title.get());
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [](const TPlayerTitle* a, const TPlayerTitle* b) {
+        return a->FileName.compare(b->FileName, Qt::CaseInsensitive) < 0;
+    });
+    std::unique_ptr<DMPlayList> playlist = NewPlaylist(RunPlaylistName(QStringLiteral("__Imported"), Now()));
+    for (TPlayerTitle* title : sorted) playlist->AddTitle(title, false);
+    DMPlayList* raw = playlist.get();
+    if (AddPlaylist(std::move(playlist))) return nullptr;  // nothing valid to list
+    if (OnPlaylistAdded) OnPlaylistAdded(*raw);
+    return raw;
 }
 
 void DMMusicDB::InvertRatings()

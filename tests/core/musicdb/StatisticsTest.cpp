@@ -195,3 +195,28 @@ TEST(Statistics, RatingFiveSelectedRowsSavesThemInOnePassWithoutTagWrites)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Statistics, ImportPlaylistListsTheNewTitlesInPathOrder)
+{
+    MusicDBRig rig;
+    EXPECT_EQ(rig.db->CreateImportPlaylist(), nullptr);
+    for (const char* p : {"/m/b.mp3", "/m/A.mp3"}) {
+        auto r = std::make_unique<TPlayerTitle>();
+        r->FileName = p;
+        rig.db->AddTitle(r);
+    }
+    QStringList added;
+    rig.db->OnPlaylistAdded = [&](DMPlayList& p) { added << p.Name(); };
+    DMPlayList* imported = rig.db->CreateImportPlaylist();
+    ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(added, QStringList{QStringLiteral("__Imported\\2026\\03 (März)\\05 (14:05:09)")});
+    EXPECT_EQ(rig.db->PlaylistAt(0), imported);
+    EXPECT_EQ(MusicDBRig::Text(rig.PlPath()),
+              "[" + added[0] + "]\nFavorite=0\nTitle_0=/m/A.mp3\nTitle_1=/m/b.mp3\n");
+    rig.db->CommitNewTitles();
+    EXPECT_EQ(imported->TitleAt(0), rig.db->TitleAt(0)) << "the entries are the committed records";
+}
+
+}  // namespace
