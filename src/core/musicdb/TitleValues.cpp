@@ -89,13 +89,6 @@ bool TagPartTaken(QStringView part)
            part.compare(u"(null)", Qt::CaseInsensitive) != 0;
 }
 
-std::optional<int> ParseInteger(QStringView text)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
 }  // namespace
 
 QString TagValue(const TPlayerTitle& title)
@@ -161,18 +154,18 @@ bool ReadDataValue(TPlayerTitle& title, QStringView value)
         readable = readable && length.has_value();
     }
     if (n > 1) {
-        const int rating = integer(ParseInteger(parts[1]));
+        const int rating = integer(ParseStoredInteger(parts[1]));
         const bool fits = rating >= std::numeric_limits<int8_t>::min() && rating <= std::numeric_limits<int8_t>::max();
         title.Note = fits ? int8_t(rating) : 0;
         readable = readable && fits;
     }
-    if (n > 2) title.PlayCount = integer(ParseInteger(parts[2]));
+    if (n > 2) title.PlayCount = integer(ParseStoredInteger(parts[2]));
     if (n > 3) {
         const auto lastPlay = ParseDecimal(parts[3]);
         if (lastPlay) title.LastPlay = *lastPlay;
         readable = readable && lastPlay.has_value();
     }
-    if (n > 4) title.Favorit = integer(ParseInteger(parts[4])) != 0;
+    if (n > 4) title.Favorit = integer(ParseStoredInteger(parts[4])) != 0;
     return readable;
 }
 
@@ -180,7 +173,7 @@ bool ReadDspValue(TDSPSettings& dsp, QStringView value)
 {
     const TSplitValue parts(value);
     if (parts.Count() == 0) return true;
-    const auto enabled = ParseInteger(parts[0]);
+    const auto enabled = ParseStoredInteger(parts[0]);
     dsp.Enabled = enabled.value_or(0) != 0;
     if (!dsp.Enabled) return enabled.has_value();
     bool readable = true;
