@@ -81,6 +81,20 @@ TEST(DatabaseFile, EncodingsReadAreKeptOnWriteBack)
     }
 }
 
+TEST(DatabaseFile, ATextTheOldCodePageCannotHoldSwitchesToUtf8WithMark)
+{
+    MusicDBRig rig;
+    MusicDBRig::Write(rig.DbPath(), "[~~HEADER~~]\r\nCorrectedNotes=1\r\nClearDSP=1\r\n[/m/M\xE4nner.mp3]\r\nDATA=1 | 0 | 0 | 0 | 0\r\n");
+    rig.db->Load();
+    ASSERT_EQ(rig.db->DatabaseEncoding(), TextEncoding::Windows1252);
+    rig.Add(QStringLiteral("/m/東京.mp3"));
+    ASSERT_TRUE(rig.db->Save());
+    const DecodedText back = DecodeText(MusicDBRig::Read(rig.DbPath()));
+    EXPECT_EQ(back.encoding, TextEncoding::Utf8Bom);
+    EXPECT_TRUE(back.text.contains(QStringLiteral("[/m/東京.mp3]")));
+    EXPECT_TRUE(back.text.contains(QStringLiteral("[/m/Männer.mp3]")));
+}
+
 TEST(DatabaseFile, HeaderFlagsDriveMigrationAndRewriteAfterLoad)
 {
     const struct {
