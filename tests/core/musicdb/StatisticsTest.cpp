@@ -1,5 +1,6 @@
 #include "MusicDBRig.h"
 #include "core/musicdb/DateTimeValue.h"
+#include "core/musicdb/RatingTexts.h"
 #include "core/musicdb/RunPlaylistName.h"
 #include "support/QtPrinters.h"
 
@@ -217,6 +218,39 @@ TEST(Statistics, ImportPlaylistListsTheNewTitlesInPathOrder)
               "[" + added[0] + "]\nFavorite=0\nTitle_0=/m/A.mp3\nTitle_1=/m/b.mp3\n");
     rig.db->CommitNewTitles();
     EXPECT_EQ(imported->TitleAt(0), rig.db->TitleAt(0)) << "the entries are the committed records";
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST(Statistics, RatingWordsAndPopularimeterValues)
+{
+    const struct {
+        int note;
+        const char* list;
+        const char* grid;
+        const char* box;
+        int popularimeter;
+    } cases[] = {
+        {0, "--", "  --", " --", 0},          {1, "Schlecht", "  Schlecht", " Schlecht", 19},
+        {2, "Geht so", "  Geht so", " Geht so", 78}, {3, "OK", "  Ok", " Ok", 137},
+        {4, "Gut", "  Gut", " Gut", 196},     {5, "Top", "  Top", " TOP", 255},
+        {9, "9", "9", "9", 0},
+    };
+    for (const auto& c : cases) {
+        TPlayerTitle t;
+        t.Note = int8_t(c.note);
+        EXPECT_EQ(NoteListText(t), c.list);
+        EXPECT_EQ(NoteGridItem(c.note), c.grid);
+        EXPECT_EQ(NoteBoxItem(c.note), c.box);
+        EXPECT_EQ(PopularimeterValue(c.note), c.popularimeter);
+    }
+    TPlayerTitle negative;
+    negative.Note = -3;
+    EXPECT_EQ(NoteListText(negative), "--");
+    EXPECT_EQ(negative.Note, 0);
 }
 
 }  // namespace
