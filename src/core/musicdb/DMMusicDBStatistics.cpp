@@ -32,8 +32,9 @@ void DMMusicDB::CountPlay(TPlayerTitle& record)
 {
     record.LastPlay = ToDateTimeValue(Now());
     ++record.PlayCount;
-    // A failed write keeps the counts in memory; the next full save carries them.
-    SaveTitle(record);
+    // A failed write keeps the counts in memory; the next full save carries them. A file played
+    // from outside the catalogue gets no section: it would join the catalogue at the next start.
+    if (!record.Temporary) SaveTitle(record);
     AddToStatistics(record);
     if (record.OnPlayed) record.OnPlayed(record);
 }

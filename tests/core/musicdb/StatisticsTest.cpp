@@ -46,6 +46,21 @@ TEST(Statistics, CountPlayRecordsWritesTheSectionAndListsEveryPlay)
     EXPECT_EQ(rig.db->FindPlaylist(name)->TitleCount(), 3);
 }
 
+TEST(Statistics, APlayOfAFileFromOutsideTheCatalogueWritesNoSection)
+{
+    MusicDBRig rig;
+    rig.Add("/m/a.mp3");
+    ASSERT_TRUE(rig.db->Save());
+    const QByteArray before = MusicDBRig::Read(rig.DbPath());
+    TPlayerTitle outside;
+    outside.FileName = "/tmp/dropped.mp3";
+    outside.Temporary = true;
+    rig.db->CountPlay(outside);
+    EXPECT_EQ(outside.PlayCount, 1);
+    EXPECT_EQ(MusicDBRig::Read(rig.DbPath()), before);
+    EXPECT_EQ(rig.db->StatisticsPlaylist->TitleCount(), 1);
+}
+
 TEST(Statistics, RunPlaylistNamesPadAndUseGermanMonths)
 {
     EXPECT_EQ(RunPlaylistName("__Imported", QDateTime(QDate(2009, 12, 1), QTime(0, 0, 7))),
