@@ -67,6 +67,8 @@ void DMMusicDB::Load(TLoadReport* report, bool writeBack)
     r.fileFound = true;
     r.encoding = databaseEncoding_ = file->Encoding();
 
+    CorrectedNotes = false;  // a missing header or key reads as 0
+    ClearDSP = false;
     TStringPool pool;
     bool headerSeen = false;
     int sinceYield = 0;
