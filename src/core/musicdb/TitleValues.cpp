@@ -82,11 +82,17 @@ void AppendDspValue(QString& out, const TDSPSettings& dsp)
     out.append(kValueSeparator).append(QString::number(qint64(dsp.SampleRate)));
 }
 
-// A tag part counts unless it is a placeholder.
+// A tag part counts unless it is a placeholder. Checked by length first: this runs eight times
+// per title of a load.
 bool TagPartTaken(QStringView part)
 {
-    return !part.isEmpty() && part != u"0" && part.compare(u"--", Qt::CaseInsensitive) != 0 &&
-           part.compare(u"(null)", Qt::CaseInsensitive) != 0;
+    switch (part.size()) {
+    case 0: return false;
+    case 1: return part[0] != QLatin1Char('0');
+    case 2: return part != u"--";
+    case 6: return part.compare(u"(null)", Qt::CaseInsensitive) != 0;
+    default: return true;
+    }
 }
 
 }  // namespace
