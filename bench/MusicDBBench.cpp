@@ -182,6 +182,22 @@ void SqliteWriteSameRecords(benchmark::State& state)
 }
 BENCHMARK(SqliteWriteSameRecords)->Unit(benchmark::kMillisecond);
 
+// What one counted play costs on a large file: its section rewritten in place.
+void SaveTitleSection(benchmark::State& state)
+{
+    DMMusicDB db;
+    db.DatabasePath = Sample().database;
+    db.Load(nullptr, false);
+    db.DatabasePath = Sample().dir.filePath("sections.dmd");
+    db.Save();
+    TPlayerTitle* title = db.TitleAt(kTitles / 2);
+    for (auto _ : state) {
+        ++title->PlayCount;
+        if (!db.SaveTitle(*title)) state.SkipWithError("save failed");
+    }
+}
+BENCHMARK(SaveTitleSection)->Unit(benchmark::kMillisecond);
+
 // Heap growth of a loaded catalogue, per title and in all.
 void MemoryPerTitle(benchmark::State& state)
 {

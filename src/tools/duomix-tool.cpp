@@ -29,7 +29,7 @@ void PrintList(const QString& title, const QStringList& lines)
 {
     if (lines.isEmpty()) return;
     Out() << title << " (" << lines.size() << "):\n";
-    for (const QString& line : lines) Out() << "  " << line << "\n";
+    for (const QString& line : lines) Out() << "    " << line << "\n";
 }
 
 int Info(const QStringList& args)

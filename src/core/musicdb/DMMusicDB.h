@@ -113,6 +113,13 @@ public:
 
     // --- ratings and statistics
     void CountPlay(TPlayerTitle& record);
+    // The playlist "__Imported\..." of the titles waiting in NewTitles, in path order; none
+    // when there are none.
+    DMPlayList* CreateImportPlaylist();
+    // A rating or favourite picked for the selected titles: marks them changed and saves their
+    // sections in one pass, never writing tags into the audio files. Answers how many changed.
+    int SetNote(const TTitleList& titles, int note);
+    int SetFavorit(const TTitleList& titles, bool favorit);
     void AddToStatistics(TPlayerTitle& record);
     void InvertRatings();
     bool ResetStatistics();
@@ -148,6 +155,7 @@ private:
     std::unique_ptr<TPlayerTitle> TakeAt(int index);
     QString FullText() const;
     bool RemoveSectionsFromFile(const QSet<QString>& foldedNames, bool withProgress);
+    int EditTitles(const TTitleList& titles, const std::function<void(TPlayerTitle&)>& edit);
     // Runs a job in the progress dialog, or directly when there is none.
     void RunJob(int maximum, const QString& caption, int job, const std::function<void(ProgressReporter&)>& work);
     void Beep() const;

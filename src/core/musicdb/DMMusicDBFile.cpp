@@ -9,6 +9,7 @@
 
 #include "core/app/IniDocument.h"
 #include "core/app/ProgressRunner.h"
+#include "core/app/SettingsStore.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,15 +21,6 @@ const QString kTagKey = QStringLiteral("TAG");
 const QString kDataKey = QStringLiteral("DATA");
 const QString kDspKey = QStringLiteral("DSP");
 const QString kMissing = QStringLiteral("--");
-
-// ReadBool of an INI file: an integer other than 0; anything unreadable is the fallback.
-bool ReadFlag(std::optional<QStringView> value)
-{
-    if (!value) return false;
-    bool ok = false;
-    const int number = value->toInt(&ok);
-    return ok && number != 0;
-}
 
 void WriteTitleKeys(IniDocument& doc, const TPlayerTitle& record)
 {
@@ -75,6 +67,8 @@ void DMMusicDB::Load(TLoadReport* report, bool writeBack)
     r.fileFound = true;
     r.encoding = databaseEncoding_ = file->Encoding();
 
+    CorrectedNotes = false;  // a missing header or key reads as 0
+    ClearDSP = false;
     TStringPool pool;
     bool headerSeen = false;
     int sinceYield = 0;
@@ -84,8 +78,8 @@ void DMMusicDB::Load(TLoadReport* report, bool writeBack)
         const QStringView name = reader.Name();
         if (!headerSeen && name.compare(kHeader, Qt::CaseInsensitive) == 0) {
             headerSeen = true;
-            CorrectedNotes = ReadFlag(reader.Value(u"CorrectedNotes"));
-            ClearDSP = ReadFlag(reader.Value(u"ClearDSP"));
+            CorrectedNotes = ParseStoredBool(reader.Value(u"CorrectedNotes").value_or(u"")).value_or(false);
+            ClearDSP = ParseStoredBool(reader.Value(u"ClearDSP").value_or(u"")).value_or(false);
         }
         if (name == kHeader) continue;
         try {

@@ -3,6 +3,7 @@
 
 #include "core/app/IniDocument.h"
 #include "core/app/ProgressRunner.h"
+#include "core/app/SettingsStore.h"
 #include "core/musicdb/TTextFile.h"
 #include "core/playlist/TPlaylistFile.h"
 
@@ -79,7 +80,7 @@ void DMMusicDB::LoadPlaylists(TPlaylistLoadReport* report, bool writeBack)
             continue;
         }
         std::unique_ptr<DMPlayList> playlist = NewPlaylist(section);
-        playlist->Favorite = doc.ReadString(section, u"Favorite", QStringLiteral("0")).toInt() != 0;
+        playlist->Favorite = ParseStoredBool(doc.ReadString(section, u"Favorite", QStringLiteral("0"))).value_or(false);
         for (const auto& [key, value] : entries) {
             if (TPlayerTitle* title = FindTitle(value)) {
                 playlist->AddTitle(title, false);

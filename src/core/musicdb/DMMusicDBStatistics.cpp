@@ -12,6 +12,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 void DMMusicDB::RunJob(int maximum, const QString& caption, int job, const std::function<void(ProgressReporter&)>& work)
 {
     if (services_.progress) {
@@ -30,8 +32,9 @@ void DMMusicDB::CountPlay(TPlayerTitle& record)
 {
     record.LastPlay = ToDateTimeValue(Now());
     ++record.PlayCount;
-    // A failed write keeps the counts in memory; the next full save carries them.
-    SaveTitle(record);
+    // A failed write keeps the counts in memory; the next full save carries them. A file played
+    // from outside the catalogue gets no section: it would join the catalogue at the next start.
+    if (!record.Temporary) SaveTitle(record);
     AddToStatistics(record);
     if (record.OnPlayed) record.OnPlayed(record);
 }
@@ -47,6 +50,52 @@ void DMMusicDB::AddToStatistics(TPlayerTitle& record)
     }
     StatisticsPlaylist->AddTitle(&record, true);
     if (OnPlaylistChanged) OnPlaylistChanged(*StatisticsPlaylist);
+}
+
+int DMMusicDB::EditTitles(const TTitleList& titles, const std::function<void(TPlayerTitle&)>& edit)
+{
+    int changed = 0;
+    for (const TTitleRef& ref : titles) {
+        TPlayerTitle* title = ref.Get();
+        if (!title) continue;
+        title->Changed = true;
+        edit(*title);
+        ++changed;
+    }
+    // Only the database: a rating edit never reaches the audio files.
+    const bool writeTags = WriteTags;
+    WriteTags = false;
+    SaveChanged(changed > 0);
+    WriteTags = writeTags;
+    return changed;
+}
+
+int DMMusicDB::SetNote(const TTitleList& titles, int note)
+{
+    return EditTitles(titles, [note](TPlayerTitle& t) { t.Note = int8_t(note); });
+}
+
+int DMMusicDB::SetFavorit(const TTitleList& titles, bool favorit)
+{
+    return EditTitles(titles, [favorit](TPlayerTitle& t) { t.Favorit = favorit; });
+}
+
+DMPlayList* DMMusicDB::CreateImportPlaylist()
+{
+    if (newTitles_.empty()) return nullptr;
+    std::vector<TPlayerTitle*> sorted;
+    for (const auto& title : newTitles_) {
+        if (title->HasValidMarker()) sorted.push_back(title.get());
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [](const TPlayerTitle* a, const TPlayerTitle* b) {
+        return a->FileName.compare(b->FileName, Qt::CaseInsensitive) < 0;
+    });
+    std::unique_ptr<DMPlayList> playlist = NewPlaylist(RunPlaylistName(QStringLiteral("__Imported"), Now()));
+    for (TPlayerTitle* title : sorted) playlist->AddTitle(title, false);
+    DMPlayList* raw = playlist.get();
+    if (AddPlaylist(std::move(playlist))) return nullptr;  // nothing valid to list
+    if (OnPlaylistAdded) OnPlaylistAdded(*raw);
+    return raw;
 }
 
 void DMMusicDB::InvertRatings()

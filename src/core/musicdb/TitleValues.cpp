@@ -82,18 +82,17 @@ void AppendDspValue(QString& out, const TDSPSettings& dsp)
     out.append(kValueSeparator).append(QString::number(qint64(dsp.SampleRate)));
 }
 
-// A tag part counts unless it is a placeholder.
+// A tag part counts unless it is a placeholder. Checked by length first: this runs eight times
+// per title of a load.
 bool TagPartTaken(QStringView part)
 {
-    return !part.isEmpty() && part != u"0" && part.compare(u"--", Qt::CaseInsensitive) != 0 &&
-           part.compare(u"(null)", Qt::CaseInsensitive) != 0;
-}
-
-std::optional<int> ParseInteger(QStringView text)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
+    switch (part.size()) {
+    case 0: return false;
+    case 1: return part[0] != QLatin1Char('0');
+    case 2: return part != u"--";
+    case 6: return part.compare(u"(null)", Qt::CaseInsensitive) != 0;
+    default: return true;
+    }
 }
 
 }  // namespace
@@ -161,18 +160,18 @@ bool ReadDataValue(TPlayerTitle& title, QStringView value)
         readable = readable && length.has_value();
     }
     if (n > 1) {
-        const int rating = integer(ParseInteger(parts[1]));
+        const int rating = integer(ParseStoredInteger(parts[1]));
         const bool fits = rating >= std::numeric_limits<int8_t>::min() && rating <= std::numeric_limits<int8_t>::max();
         title.Note = fits ? int8_t(rating) : 0;
         readable = readable && fits;
     }
-    if (n > 2) title.PlayCount = integer(ParseInteger(parts[2]));
+    if (n > 2) title.PlayCount = integer(ParseStoredInteger(parts[2]));
     if (n > 3) {
         const auto lastPlay = ParseDecimal(parts[3]);
         if (lastPlay) title.LastPlay = *lastPlay;
         readable = readable && lastPlay.has_value();
     }
-    if (n > 4) title.Favorit = integer(ParseInteger(parts[4])) != 0;
+    if (n > 4) title.Favorit = integer(ParseStoredInteger(parts[4])) != 0;
     return readable;
 }
 
@@ -180,7 +179,7 @@ bool ReadDspValue(TDSPSettings& dsp, QStringView value)
 {
     const TSplitValue parts(value);
     if (parts.Count() == 0) return true;
-    const auto enabled = ParseInteger(parts[0]);
+    const auto enabled = ParseStoredInteger(parts[0]);
     dsp.Enabled = enabled.value_or(0) != 0;
     if (!dsp.Enabled) return enabled.has_value();
     bool readable = true;

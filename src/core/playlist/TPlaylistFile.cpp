@@ -20,59 +20,59 @@ void ClearSection(IniDocument& doc, const QString& section)
     for (const QString& key : doc.Keys(section)) doc.DeleteKey(section, key);
 }
 
+// Favorite and Title_0.. into the section.
+void WriteKeys(IniDocument& doc, const DMPlayList& playlist)
+{
+    doc.WriteString(playlist.Name(), kFavorite, FlagText(playlist.Favorite));
+    for (int i = 0; i < playlist.TitleCount(); ++i) {
+        doc.WriteString(playlist.Name(), TPlaylistFile::TitleKey(i), playlist.Entries[size_t(i)].path);
+    }
+}
+
 }  // namespace
 
-bool TPlaylistFile::Rewrite(const DMPlayList& playlist) const
+bool TPlaylistFile::Edit(const std::function<void(IniDocument&)>& change) const
 {
     IniDocument doc;
     doc.Load(path_);
-    ClearSection(doc, playlist.Name());
-    if (playlist.Entries.empty()) {
-        doc.EraseSection(playlist.Name());
-    } else {
-        doc.WriteString(playlist.Name(), kFavorite, FlagText(playlist.Favorite));
-        for (int i = 0; i < playlist.TitleCount(); ++i) {
-            doc.WriteString(playlist.Name(), TitleKey(i), playlist.Entries[size_t(i)].path);
-        }
-    }
+    change(doc);
     return doc.Save(path_);
+}
+
+bool TPlaylistFile::Rewrite(const DMPlayList& playlist) const
+{
+    return Edit([&](IniDocument& doc) {
+        ClearSection(doc, playlist.Name());
+        if (playlist.Entries.empty()) {
+            doc.EraseSection(playlist.Name());
+        } else {
+            WriteKeys(doc, playlist);
+        }
+    });
 }
 
 bool TPlaylistFile::WriteFavorite(const DMPlayList& playlist) const
 {
-    IniDocument doc;
-    doc.Load(path_);
-    doc.WriteString(playlist.Name(), kFavorite, FlagText(playlist.Favorite));
-    return doc.Save(path_);
+    return Edit([&](IniDocument& doc) { doc.WriteString(playlist.Name(), kFavorite, FlagText(playlist.Favorite)); });
 }
 
 bool TPlaylistFile::WriteTitle(const QString& section, int number, const QString& path) const
 {
-    IniDocument doc;
-    doc.Load(path_);
-    doc.WriteString(section, TitleKey(number), path);
-    return doc.Save(path_);
+    return Edit([&](IniDocument& doc) { doc.WriteString(section, TitleKey(number), path); });
 }
 
 bool TPlaylistFile::AppendSection(const DMPlayList& playlist) const
 {
-    IniDocument doc;
-    doc.Load(path_);
-    while (doc.EraseSection(playlist.Name())) {
-    }
-    doc.WriteString(playlist.Name(), kFavorite, FlagText(playlist.Favorite));
-    for (int i = 0; i < playlist.TitleCount(); ++i) {
-        doc.WriteString(playlist.Name(), TitleKey(i), playlist.Entries[size_t(i)].path);
-    }
-    return doc.Save(path_);
+    return Edit([&](IniDocument& doc) {
+        while (doc.EraseSection(playlist.Name())) {
+        }
+        WriteKeys(doc, playlist);
+    });
 }
 
 bool TPlaylistFile::EraseSection(const QString& section) const
 {
-    IniDocument doc;
-    doc.Load(path_);
-    doc.EraseSection(section);
-    return doc.Save(path_);
+    return Edit([&](IniDocument& doc) { doc.EraseSection(section); });
 }
 
 bool TPlaylistFile::RenameSection(const QString& oldName, const QString& newName) const

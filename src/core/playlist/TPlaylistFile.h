@@ -6,6 +6,7 @@
 #include <functional>
 
 class DMPlayList;
+class IniDocument;
 
 // The writers of the playlist file. Each reads the whole file and writes it back atomically,
 // keeping the encoding it was read in; a missing file reads as empty and is created.
@@ -33,5 +34,8 @@ public:
     static QString TitleKey(int number) { return QStringLiteral("Title_%1").arg(number); }
 
 private:
+    // Reads the file, applies the change and writes it back.
+    bool Edit(const std::function<void(IniDocument&)>& change) const;
+
     QString path_;
 };

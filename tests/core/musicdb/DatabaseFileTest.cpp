@@ -6,6 +6,11 @@
 
 #include <QRegularExpression>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <functional>
+
 namespace {
 
 // Two titles as the full save writes them (DateTime set to 0 for comparison).
@@ -74,6 +79,20 @@ TEST(DatabaseFile, EncodingsReadAreKeptOnWriteBack)
         EXPECT_EQ(DecodeText(bytes).encoding, c.encoding);
         EXPECT_TRUE(DecodeText(bytes).text.contains(umlauts));
     }
+}
+
+TEST(DatabaseFile, ATextTheOldCodePageCannotHoldSwitchesToUtf8WithMark)
+{
+    MusicDBRig rig;
+    MusicDBRig::Write(rig.DbPath(), "[~~HEADER~~]\r\nCorrectedNotes=1\r\nClearDSP=1\r\n[/m/M\xE4nner.mp3]\r\nDATA=1 | 0 | 0 | 0 | 0\r\n");
+    rig.db->Load();
+    ASSERT_EQ(rig.db->DatabaseEncoding(), TextEncoding::Windows1252);
+    rig.Add(QStringLiteral("/m/東京.mp3"));
+    ASSERT_TRUE(rig.db->Save());
+    const DecodedText back = DecodeText(MusicDBRig::Read(rig.DbPath()));
+    EXPECT_EQ(back.encoding, TextEncoding::Utf8Bom);
+    EXPECT_TRUE(back.text.contains(QStringLiteral("[/m/東京.mp3]")));
+    EXPECT_TRUE(back.text.contains(QStringLiteral("[/m/Männer.mp3]")));
 }
 
 TEST(DatabaseFile, HeaderFlagsDriveMigrationAndRewriteAfterLoad)
@@ -298,6 +317,62 @@ TEST(DatabaseFile, ReadOnlyLoadReportsWhatTheProgramWouldWrite)
     EXPECT_TRUE(rig.questions.asked.empty());
     EXPECT_EQ(MusicDBRig::Read(rig.DbPath()), database);
     EXPECT_EQ(MusicDBRig::Read(rig.PlPath()), playlists);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs a write while the file-size limit makes the disk look full after 64 KiB.
+bool WithFullDisk(const std::function<bool()>& write)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool ok = write();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    return ok;
+}
+
+TEST(DatabaseFile, AFullDiskDuringAnyWriteLeavesThePreviousFileWhole)
+{
+    MusicDBRig rig;
+    for (int i = 0; i < 2000; ++i) rig.Add(QString("/musik/ein recht langer Ordnername/Titel %1.mp3").arg(i), "Interpret");
+    rig.db->CorrectedNotes = true;
+    ASSERT_TRUE(rig.db->Save());
+    auto playlist = rig.db->NewPlaylist("Alle");
+    for (int i = 0; i < rig.db->Count(); ++i) playlist->AddTitle(rig.db->TitleAt(i), false);
+    ASSERT_EQ(rig.db->AddPlaylist(std::move(playlist)), nullptr);
+    const QByteArray database = MusicDBRig::Read(rig.DbPath());
+    const QByteArray playlists = MusicDBRig::Read(rig.PlPath());
+    ASSERT_GT(database.size(), 64 * 1024);
+    ASSERT_GT(playlists.size(), 64 * 1024);
+
+    DMMusicDB& db = *rig.db;
+    const struct {
+        const char* writer;
+        std::function<bool()> write;
+    } cases[] = {
+        {"full save", [&] { return db.Save(); }},
+        {"section write", [&] {
+             db.TitleAt(0)->PlayCount = 1;
+             return db.SaveTitle(*db.TitleAt(0));
+         }},
+        {"section removal", [&] {
+             db.TitleAt(1)->RemovalMark = true;
+             return db.RemoveMarked();
+         }},
+        {"playlist rewrite", [&] { return db.PlaylistAt(0)->Save(false); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(WithFullDisk(c.write)) << c.writer;
+        EXPECT_EQ(MusicDBRig::Read(rig.DbPath()), database) << c.writer;
+        EXPECT_EQ(MusicDBRig::Read(rig.PlPath()), playlists) << c.writer;
+        EXPECT_EQ(QDir(rig.dir.path()).entryList(QDir::Files), (QStringList{"DM_DB.dmd", "DM_PL.dmp"})) << c.writer;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "MusicDBRig.h"
 #include "core/musicdb/DateTimeValue.h"
+#include "core/musicdb/RatingTexts.h"
 #include "core/musicdb/RunPlaylistName.h"
 #include "support/QtPrinters.h"
 
@@ -43,6 +44,21 @@ TEST(Statistics, CountPlayRecordsWritesTheSectionAndListsEveryPlay)
     rig.db->LoadPlaylists();
     ASSERT_NE(rig.db->FindPlaylist(name), nullptr) << "the next start loads it like any playlist";
     EXPECT_EQ(rig.db->FindPlaylist(name)->TitleCount(), 3);
+}
+
+TEST(Statistics, APlayOfAFileFromOutsideTheCatalogueWritesNoSection)
+{
+    MusicDBRig rig;
+    rig.Add("/m/a.mp3");
+    ASSERT_TRUE(rig.db->Save());
+    const QByteArray before = MusicDBRig::Read(rig.DbPath());
+    TPlayerTitle outside;
+    outside.FileName = "/tmp/dropped.mp3";
+    outside.Temporary = true;
+    rig.db->CountPlay(outside);
+    EXPECT_EQ(outside.PlayCount, 1);
+    EXPECT_EQ(MusicDBRig::Read(rig.DbPath()), before);
+    EXPECT_EQ(rig.db->StatisticsPlaylist->TitleCount(), 1);
 }
 
 TEST(Statistics, RunPlaylistNamesPadAndUseGermanMonths)
@@ -157,6 +173,99 @@ TEST(Statistics, ExportAsksBeforeOverwritingAndKeepsWhatACancelCollected)
     const QString text = MusicDBRig::Text(eti);
     EXPECT_TRUE(text.contains("[/m/1.mp3]"));
     EXPECT_FALSE(text.contains("[/m/2.mp3]"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Statistics, RatingFiveSelectedRowsSavesThemInOnePassWithoutTagWrites)
+{
+    MusicDBRig rig;
+    TTitleList selected;
+    for (int i = 0; i < 7; ++i) {
+        TPlayerTitle* t = rig.Add(QString("/m/%1.mp3").arg(i));
+        if (i < 5) selected.push_back(t);
+    }
+    rig.db->CorrectedNotes = true;
+    ASSERT_TRUE(rig.db->Save());
+    int saved = 0;
+    int begins = 0;
+    rig.db->OnSaveBegin = [&] { ++begins; };
+    rig.db->OnSaveTitle = [&](TPlayerTitle&, bool& writeTags, bool, int) {
+        ++saved;
+        EXPECT_FALSE(writeTags);
+    };
+    int tagWrites = 0;
+    rig.db->WriteFileTags = [&](TPlayerTitle&) { return ++tagWrites > 0; };
+    ASSERT_TRUE(rig.db->WriteTags);
+    EXPECT_EQ(rig.db->SetNote(selected, 4), 5);
+    EXPECT_EQ(rig.db->SetFavorit({selected[0]}, true), 1);
+    EXPECT_EQ(saved, 6);
+    EXPECT_EQ(begins, 2);
+    EXPECT_EQ(tagWrites, 0);
+    EXPECT_TRUE(rig.db->WriteTags) << "restored after the save";
+    rig.Reopen().Load();
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(rig.db->TitleAt(i)->Note, i < 5 ? 4 : 0);
+    EXPECT_TRUE(rig.db->TitleAt(0)->Favorit);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Statistics, ImportPlaylistListsTheNewTitlesInPathOrder)
+{
+    MusicDBRig rig;
+    EXPECT_EQ(rig.db->CreateImportPlaylist(), nullptr);
+    for (const char* p : {"/m/b.mp3", "/m/A.mp3"}) {
+        auto r = std::make_unique<TPlayerTitle>();
+        r->FileName = p;
+        rig.db->AddTitle(r);
+    }
+    QStringList added;
+    rig.db->OnPlaylistAdded = [&](DMPlayList& p) { added << p.Name(); };
+    DMPlayList* imported = rig.db->CreateImportPlaylist();
+    ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(added, QStringList{QStringLiteral("__Imported\\2026\\03 (März)\\05 (14:05:09)")});
+    EXPECT_EQ(rig.db->PlaylistAt(0), imported);
+    EXPECT_EQ(MusicDBRig::Text(rig.PlPath()),
+              "[" + added[0] + "]\nFavorite=0\nTitle_0=/m/A.mp3\nTitle_1=/m/b.mp3\n");
+    rig.db->CommitNewTitles();
+    EXPECT_EQ(imported->TitleAt(0), rig.db->TitleAt(0)) << "the entries are the committed records";
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST(Statistics, RatingWordsAndPopularimeterValues)
+{
+    const struct {
+        int note;
+        const char* list;
+        const char* grid;
+        const char* box;
+        int popularimeter;
+    } cases[] = {
+        {0, "--", "  --", " --", 0},          {1, "Schlecht", "  Schlecht", " Schlecht", 19},
+        {2, "Geht so", "  Geht so", " Geht so", 78}, {3, "OK", "  Ok", " Ok", 137},
+        {4, "Gut", "  Gut", " Gut", 196},     {5, "Top", "  Top", " TOP", 255},
+        {9, "9", "9", "9", 0},
+    };
+    for (const auto& c : cases) {
+        TPlayerTitle t;
+        t.Note = int8_t(c.note);
+        EXPECT_EQ(NoteListText(t), c.list);
+        EXPECT_EQ(NoteGridItem(c.note), c.grid);
+        EXPECT_EQ(NoteBoxItem(c.note), c.box);
+        EXPECT_EQ(PopularimeterValue(c.note), c.popularimeter);
+    }
+    TPlayerTitle negative;
+    negative.Note = -3;
+    EXPECT_EQ(NoteListText(negative), "--");
+    EXPECT_EQ(negative.Note, 0);
 }
 
 }  // namespace

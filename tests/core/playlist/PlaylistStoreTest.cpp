@@ -75,6 +75,20 @@ TEST(PlaylistStore, RewriteNumbersFromZeroKeepsThePlaceAndErasesWhenEmpty)
     EXPECT_TRUE(MusicDBRig::Text(rig.PlPath()).startsWith("[A]\nFavorite=0\nTitle_0"));
 }
 
+TEST(PlaylistStore, AWindows1252FileKeepsItsCodePage)
+{
+    PlaylistRig rig;
+    TPlayerTitle* umlaut = rig.Add(QStringLiteral("/m/Männer.mp3"));
+    MusicDBRig::Write(rig.PlPath(), "[F\xFCr Dich]\r\nTitle_0=/m/M\xE4nner.mp3\r\n");
+    rig.db->LoadPlaylists();
+    DMPlayList* playlist = rig.db->FindPlaylist(QStringLiteral("Für Dich"));
+    ASSERT_NE(playlist, nullptr);
+    EXPECT_EQ(playlist->TitleAt(0), umlaut);
+    playlist->AddTitle(rig.T("a"), true);
+    EXPECT_EQ(MusicDBRig::Read(rig.PlPath()),
+              "[F\xFCr Dich]\r\nTitle_0=/m/M\xE4nner.mp3\r\nTitle_2=/m/a.mp3\r\n");
+}
+
 TEST(PlaylistStore, AddPlaylistAppendsASectionOnlyWithTitles)
 {
     PlaylistRig rig;
