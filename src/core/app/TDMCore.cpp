@@ -1,6 +1,8 @@
 #include "TDMCore.h"
 
 #include "core/player/AudioEngine.h"
+#include "core/player/TDeckControl.h"
+#include "core/musicdb/TitleTagReader.h"
 #include "core/player/TPlayerPoller.h"
 #include "core/player/TSinglePlayer.h"
 
@@ -27,6 +29,14 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
     monitor_->AutoFade = false;
     poller_ = std::make_unique<TPlayerPoller>(io_.clock);
     for (TSinglePlayer* player : {deck1_.get(), deck2_.get(), jingle_.get(), monitor_.get()}) poller_->Add(player);
+    deckControl_ = std::make_unique<TDeckControl>(TDeckControl::Services{
+        *deck1_, *deck2_, actPlayList_, history_, io_.questions, *audio_, io_.clock, settings_.Ini.System});
+    deckControl_->OnDeckTitleStored = [this](int deck, const QString& fileName) {
+        WriteDeckTitle(iniCtrl_, deck, fileName);
+    };
+    deckControl_->OnReleaseTemporary = [this](TPlayerTitle* title) {
+        std::erase_if(temporaries_, [title](const std::unique_ptr<TPlayerTitle>& t) { return t.get() == title; });
+    };
     // Plays count on the decks only: pre-listening and jingles are no plays.
     for (TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) {
         deck->OnCountPlay = [this](TPlayerTitle& title) {
@@ -76,6 +86,7 @@ void TDMCore::ShowCloseError(const QString& text)
 void TDMCore::ReleaseAudioOutput()
 {
     // Players go before the devices their streams play on.
+    deckControl_.reset();
     poller_.reset();
     deck1_.reset();
     deck2_.reset();
@@ -98,6 +109,8 @@ void TDMCore::FormShow()
     deck2_->Device = system.SoundDevice;
     jingle_->Device = system.SoundDevice;
     monitor_->Device = system.PreDevice;
+    deckControl_->SetFadeTime(settings_.Controls.FadeTime);
+    deckControl_->SetVolume(system.Volume, true);
 }
 
 void TDMCore::DeferredStartup()
@@ -182,9 +195,18 @@ void TDMCore::RestoreDecks()
 void TDMCore::PlayCommandLineFile()
 {
     if (commandLine_.isEmpty()) return;
-    const QFileInfo file(commandLine_.first());
-    if (!file.isFile()) return;
-    // The title is loaded into the idle deck and started once the decks exist.
+    const QString path = QFileInfo(commandLine_.first()).absoluteFilePath();
+    commandLine_.clear();
+    if (!QFileInfo(path).isFile()) return;
+    TPlayerTitle* title = musicDB_.FindTitle(path);
+    if (!title) {
+        temporaries_.push_back(MakeTitleFromFile(path));
+        title = temporaries_.back().get();
+        title->Temporary = true;
+    }
+    if (actPlayList_.NextIndex > 0) --actPlayList_.NextIndex;
+    if (!deckControl_->LoadIntoIdleDeck(title)) return;
+    deckControl_->FadeToNext();
 }
 
 void TDMCore::ClockTick()
@@ -207,9 +229,11 @@ void TDMCore::DmClose()
 {
     try {
         shuttingDown_ = true;
+        deckControl_->ShuttingDown = true;
         SettingsStore::Batch oneWrite(iniCtrl_);
         StopAllPlayers();
         settings_.Controls.next_index = actPlayList_.NextIndex;
+        settings_.Controls.FadeTime = deckControl_->FadeTime();
         if (OnSaveWindowState) OnSaveWindowState();
         WriteSettingsAtClose(iniCtrl_, settings_);
         UnloadDecks();

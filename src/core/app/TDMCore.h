@@ -10,6 +10,7 @@
 #include "core/player/AudioEngine.h"
 
 #include "core/playlist/TCurrentPlaylist.h"
+#include "core/playlist/THistory.h"
 
 #include "core/musicdb/DMMusicDB.h"
 #include "core/musicdb/TFolderImport.h"
@@ -21,6 +22,7 @@
 
 class TPlayerPoller;
 class TSinglePlayer;
+class TDeckControl;
 
 // Owns the program's objects and rules for the life of the process; the main window holds one
 // and shows it. Everything here runs on the window thread.
@@ -72,6 +74,8 @@ public:
     const Services& Io() const { return io_; }
     DMMusicDB& MusicDB() { return musicDB_; }
     TFolderImport& Import() { return import_; }
+    TDeckControl& Decks() { return *deckControl_; }
+    THistory& History() { return history_; }
 
     // Set by the window.
     std::function<void(DmMessage, qintptr)> OnPostMessage;
@@ -117,6 +121,9 @@ private:
     TCurrentPlaylist actPlayList_;
     TPlayListRef currentTab_;
     TFolderImport import_;
+    THistory history_;
+    // Titles played from outside the database; freed when their deck lets them go.
+    std::vector<std::unique_ptr<TPlayerTitle>> temporaries_;
 
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<TSinglePlayer> deck1_;
@@ -124,6 +131,7 @@ private:
     std::unique_ptr<TSinglePlayer> jingle_;
     std::unique_ptr<TSinglePlayer> monitor_;
     std::unique_ptr<TPlayerPoller> poller_;
+    std::unique_ptr<TDeckControl> deckControl_;
 
     bool busy_ = false;
     bool shuttingDown_ = false;

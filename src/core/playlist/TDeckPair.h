@@ -14,10 +14,14 @@ public:
     virtual TPlayerTitle* IdleDeckTitle() = 0;
     virtual bool AnyDeckPlaying() = 0;
     virtual bool AnyDeckPaused() = 0;
-    virtual bool FadeInProgress() = 0;
+    virtual bool IsFading() = 0;
 
-    // Hand a title to a deck (0 deck 1, 1 deck 2, -1 the idle deck). False when the title
-    // cannot be loaded: none, or its file is missing (which marks it FileMissing).
+    // Deck numbers of LoadTitle besides 0 (deck 1) and 1 (deck 2).
+    static constexpr int kNextDeck = -1;  // deck 2 while deck 1 plays, else deck 1
+    static constexpr int kIdleDeck = -2;  // deck 2 while deck 1 plays or is paused, else deck 1
+
+    // Hand a title to a deck. False when the title cannot be loaded: none, or its file is
+    // missing (which marks it FileMissing).
     virtual bool LoadTitle(int deck, TPlayerTitle* title) = 0;
     // The same-title check before a load; may ask the operator.
     virtual bool MayLoadTitle(TPlayerTitle* title) = 0;

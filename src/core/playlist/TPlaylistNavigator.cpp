@@ -13,14 +13,14 @@ void TPlaylistNavigator::LoadNextTitle()
         if (list_.DataRowCount() == 0 || list_.NextIndex >= list_.RowCount()) break;
         TPlayerTitle* title = list_.NextIndex >= 1 ? list_.TitleAt(list_.NextIndex) : nullptr;
         ++list_.NextIndex;
-        if (decks_.LoadTitle(-1, title)) return;
+        if (decks_.LoadTitle(TDeckPair::kNextDeck, title)) return;
     }
     decks_.UnloadIdleDeck();
 }
 
 void TPlaylistNavigator::PlaySelectedTitle()
 {
-    if (decks_.FadeInProgress()) return;
+    if (decks_.IsFading()) return;
     if (decks_.AnyDeckPaused()) {
         decks_.ResumePausedDeck();
         return;
@@ -28,7 +28,7 @@ void TPlaylistNavigator::PlaySelectedTitle()
     TPlayerTitle* title = list_.SelectedTitle();
     if (!title) return;
     const bool nothingPlayed = !decks_.AnyDeckPlaying();
-    if (!decks_.LoadTitle(-1, title)) return;
+    if (!decks_.LoadTitle(TDeckPair::kIdleDeck, title)) return;
     const int row = list_.TitleRow(title);
     decks_.FadeOrStart();
     list_.NextIndex = RemovePlayedTitles ? row : row + 1;
@@ -64,7 +64,7 @@ bool TPlaylistNavigator::Navigate(bool forward)
     if (list_.DataRowCount() > 0 && list_.NextIndex < list_.RowCount()) {
         TPlayerTitle* title = list_.TitleAt(list_.NextIndex);
         ++list_.NextIndex;
-        if (!decks_.LoadTitle(-1, title)) LoadNextTitle();
+        if (!decks_.LoadTitle(TDeckPair::kIdleDeck, title)) LoadNextTitle();
         return true;
     }
     decks_.UnloadIdleDeck();
@@ -73,10 +73,10 @@ bool TPlaylistNavigator::Navigate(bool forward)
 
 void TPlaylistNavigator::PlayRow(int row, bool startNow)
 {
-    if (decks_.FadeInProgress() || !list_.IsDataRow(row)) return;
+    if (decks_.IsFading() || !list_.IsDataRow(row)) return;
     TPlayerTitle* title = list_.TitleAt(row);
     if (!title || !decks_.MayLoadTitle(title)) return;
-    if (!decks_.LoadTitle(-1, title)) {
+    if (!decks_.LoadTitle(TDeckPair::kIdleDeck, title)) {
         if (list_.OnChanged) list_.OnChanged();  // the row now shows its file as missing
         return;
     }
@@ -86,11 +86,11 @@ void TPlaylistNavigator::PlayRow(int row, bool startNow)
 
 void TPlaylistNavigator::CtrlEnter()
 {
-    if (decks_.FadeInProgress()) return;
+    if (decks_.IsFading()) return;
     const int row = list_.CurrentRow;
     TPlayerTitle* title = list_.TitleAt(row);
     if (!title || !decks_.MayLoadTitle(title)) return;
-    if (!decks_.LoadTitle(-1, title)) return;
+    if (!decks_.LoadTitle(TDeckPair::kIdleDeck, title)) return;
     decks_.FadeOrStart();
     list_.NextIndex = row + 1 >= list_.RowCount() ? 1 : row + 1;
 }

@@ -1,4 +1,5 @@
 #include "core/app/TDMCore.h"
+#include "core/player/TDeckControl.h"
 #include "support/CoreRig.h"
 
 #include "support/QtPrinters.h"
@@ -45,7 +46,7 @@ TEST(TDMCore, TickedYesClosesAndTurnsTheQuestionOffForTheNextRun)
     CoreRig rig;
     {
         auto core = rig.Start();
-        core->Settings().Controls.FadeTime = 42;
+        core->Decks().SetFadeTime(42);
         rig.questions.Script(kAnswerYes, true);
         EXPECT_TRUE(core->FormCloseQuery());
         EXPECT_TRUE(core->ShuttingDown());

@@ -21,7 +21,7 @@ struct FakeDecks final : TDeckPair {
     TPlayerTitle* IdleDeckTitle() override { return idle; }
     bool AnyDeckPlaying() override { return playing && !paused; }
     bool AnyDeckPaused() override { return playing && paused; }
-    bool FadeInProgress() override { return fading; }
+    bool IsFading() override { return fading; }
     bool LoadTitle(int, TPlayerTitle* title) override
     {
         if (!title || missing.contains(title)) {
