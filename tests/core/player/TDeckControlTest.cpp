@@ -1,0 +1,210 @@
+#include "AudioFixtures.h"
+#include "core/app/Clock.h"
+#include "core/app/TIniImage.h"
+#include "core/player/AudioEngine.h"
+#include "core/player/OfflineDevice.h"
+#include "core/player/TDeckControl.h"
+#include "core/player/TPlayerPoller.h"
+#include "core/player/TSinglePlayer.h"
+#include "core/playlist/THistory.h"
+#include "support/FakeOperator.h"
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Two decks on the offline device, a current playlist of 5 s titles and the deck control.
+struct TwoDecks {
+    ManualClock clock;
+    SYSTEM_IMAGE system;
+    AudioEngine engine{AudioEngine::Mode::Offline, &clock};
+    ScriptedQuestions questions;
+    DirectProgressRunner progress;
+    RecordingWait wait;
+    TCurrentPlaylist list{{questions, wait, progress, clock}};
+    THistory history;
+    std::vector<std::unique_ptr<TPlayerTitle>> titles;
+    std::unique_ptr<TSinglePlayer> deck1, deck2;
+    TPlayerPoller poller{clock};
+    std::unique_ptr<TDeckControl> decks;
+    std::vector<std::pair<int, int>> codes;  // deck, code
+
+    explicit TwoDecks(int rows = 3)
+    {
+        engine.Init(-1);
+        deck1 = std::make_unique<TSinglePlayer>(TSinglePlayer::Services{engine, clock, system}, -1);
+        deck2 = std::make_unique<TSinglePlayer>(TSinglePlayer::Services{engine, clock, system}, -1);
+        poller.Add(deck1.get());
+        poller.Add(deck2.get());
+        engine.Offline(-1)->OnBlock = [this] { poller.Tick(); };
+        decks = std::make_unique<TDeckControl>(
+            TDeckControl::Services{*deck1, *deck2, list, history, questions, engine, clock, system});
+        decks->SetFadeTime(20);  // 2 s
+        TTitleRefs refs;
+        for (int i = 1; i <= rows; ++i) {
+            titles.push_back(std::make_unique<TPlayerTitle>());
+            titles.back()->FileName = AudioFixtures::Path("five.wav");
+            titles.back()->Interpret = "Band";
+            titles.back()->Title = QString("T%1").arg(i);
+            refs.push_back(titles.back().get());
+        }
+        list.AppendTitles(refs, false, false);
+        // Record the state codes on top of the control's own handling.
+        for (TSinglePlayer* deck : {deck1.get(), deck2.get()}) {
+            auto handler = deck->OnStateChange;
+            deck->OnStateChange = [this, handler, deck](TSinglePlayer& p, int code) {
+                codes.emplace_back(deck == deck1.get() ? 1 : 2, code);
+                handler(p, code);
+            };
+        }
+    }
+    ~TwoDecks() { decks.reset(); }
+
+    void Render(int ms) { engine.Offline(-1)->Render(ms); }
+    QString Held(const TSinglePlayer& d) const { return d.Title ? d.Title->Title : QString("-"); }
+    bool Saw(int deck, int code) const
+    {
+        return std::find(codes.begin(), codes.end(), std::make_pair(deck, code)) != codes.end();
+    }
+};
+
+TEST(TDeckControl, AutomaticCrossFadeRunsThroughTheList)
+{
+    TwoDecks t;
+    t.list.CurrentRow = 1;
+    t.decks->PlayButton();  // nothing played: row 1 starts, row 2 waits in deck 2
+    EXPECT_TRUE(t.deck1->IsPlaying());
+    EXPECT_EQ(t.Held(*t.deck2), QString("T2"));
+    EXPECT_EQ(t.list.NextIndex, 3);
+    ASSERT_EQ(t.history.Items().size(), 1u);
+
+    t.Render(3200);  // fade point of deck 1 at 3.0 s
+    EXPECT_TRUE(t.Saw(1, TSinglePlayer::kFadePoint));
+    EXPECT_TRUE(t.decks->FadeInProgress);
+    EXPECT_FALSE(t.deck2->IsPlaying());
+    t.Render(1000);  // half the fade: deck 2 starts
+    EXPECT_TRUE(t.deck2->IsPlaying());
+    t.Render(1200);  // deck 1 has faded out and takes the next title
+    EXPECT_FALSE(t.deck1->IsPlaying());
+    EXPECT_EQ(t.Held(*t.deck1), QString("T3"));
+    EXPECT_EQ(t.list.NextIndex, 4);
+    EXPECT_EQ(t.history.Items().size(), 2u);
+    EXPECT_EQ(t.system.title_1, AudioFixtures::Path("five.wav"));
+
+    EXPECT_EQ(t.decks->FadeTimerTick(), 100.0);  // the chart's 2 s are over
+    EXPECT_FALSE(t.decks->FadeInProgress);
+}
+
+TEST(TDeckControl, FadeToNextCases)
+{
+    {  // deck 2 paused, deck 1 holds a title: deck 2 stops silently, deck 1 starts at once
+        TwoDecks t;
+        t.list.CurrentRow = 1;
+        t.decks->PlayButton();
+        t.decks->FadeToNext();  // deck 1 fades to deck 2
+        t.Render(2500);
+        ASSERT_TRUE(t.deck2->IsPlaying());
+        t.decks->FadeTimerTick();
+        ASSERT_FALSE(t.decks->FadeInProgress);
+        t.decks->Pause(true);
+        ASSERT_TRUE(t.deck2->Paused);
+        ASSERT_EQ(t.Held(*t.deck1), QString("T3"));
+        t.codes.clear();
+        t.decks->FadeToNext();
+        EXPECT_FALSE(t.deck2->IsPlaying());
+        EXPECT_FALSE(t.Saw(2, TSinglePlayer::kStopped));
+        EXPECT_TRUE(t.deck1->IsPlaying());
+        EXPECT_FALSE(t.decks->FadeInProgress);
+    }
+    {  // only deck 1 plays and deck 2 is empty: deck 1 fades out, nothing starts
+        TwoDecks t(1);
+        t.list.CurrentRow = 1;
+        t.decks->PlayButton();
+        t.deck2->SetTitle(nullptr);
+        t.decks->FadeToNext();
+        t.Render(2100);
+        EXPECT_FALSE(t.deck1->IsPlaying());
+        EXPECT_FALSE(t.deck2->IsPlaying());
+    }
+    {  // fade time 0 fades over 100 ms
+        TwoDecks t;
+        t.decks->SetFadeTime(0);
+        t.list.CurrentRow = 1;
+        t.decks->PlayButton();
+        t.decks->FadeToNext();
+        EXPECT_EQ(t.decks->FadeChartDuration, 100u);
+        t.Render(200);
+        EXPECT_TRUE(t.deck2->IsPlaying());
+        EXPECT_FALSE(t.deck1->IsPlaying());
+    }
+}
+
+TEST(TDeckControl, DeckPlayButtonsRestartOrCrossFade)
+{
+    TwoDecks t;
+    t.list.CurrentRow = 1;
+    t.decks->PlayButton();
+    t.Render(1000);
+    t.decks->DeckPlay(0);  // deck 1 plays: its title starts again
+    EXPECT_LT(t.deck1->Position(), 0.2);
+    t.decks->DeckPlay(1);  // deck 1 plays: deck 2's play button fades over
+    EXPECT_TRUE(t.decks->FadeInProgress);
+    t.Render(1100);
+    EXPECT_TRUE(t.deck2->IsPlaying());
+}
+
+TEST(TDeckControl, VolumeRamps)
+{
+    TwoDecks t;
+    t.decks->SetVolume(80, true);
+    t.decks->StartRamp(TDeckControl::TRamp::Mute);
+    EXPECT_EQ(t.decks->MuteStep, 4);
+    int ticks = 0;
+    while (t.decks->RampRunning() && ticks < 100) {
+        t.decks->MuteTimerTick();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 20);
+    EXPECT_EQ(t.decks->Volume(), 0);
+    EXPECT_FALSE(t.decks->VolumeEnabled());
+
+    t.decks->StartRamp(TDeckControl::TRamp::Normal);
+    while (t.decks->RampRunning()) t.decks->MuteTimerTick();
+    EXPECT_EQ(t.decks->Volume(), 80);
+
+    t.system.MuteValue = 10;
+    t.decks->StartRamp(TDeckControl::TRamp::Silent);
+    EXPECT_EQ(t.decks->MuteStep, 3);
+    std::vector<int> seen;
+    while (t.decks->RampRunning()) {
+        t.decks->MuteTimerTick();
+        seen.push_back(t.decks->Volume());
+    }
+    EXPECT_EQ(seen[seen.size() - 2], 11);
+    EXPECT_EQ(seen.back(), 10);
+    EXPECT_EQ(t.decks->NormalVolume(), 80);
+    EXPECT_EQ(t.system.Volume, 80);
+}
+
+TEST(TDeckControl, SameTitleQuestionAndMissingFiles)
+{
+    TwoDecks t;
+    t.list.CurrentRow = 1;
+    t.decks->PlayButton();
+    TPlayerTitle* playing = t.deck1->Title.Get();
+    t.questions.Script(kAnswerNo, true);
+    EXPECT_FALSE(t.decks->MayLoadTitle(playing));
+    ASSERT_EQ(t.questions.asked.size(), 1u);
+    EXPECT_EQ(t.questions.asked[0].text, QString("Der Titel läuft gerade.\nSoll er trotzdem geladen werden?"));
+    EXPECT_FALSE(t.system.Confirmation(ConfirmSwitch::PlaySameTitle));
+    EXPECT_TRUE(t.decks->MayLoadTitle(playing));  // switched off: no more question, yes
+    EXPECT_EQ(t.questions.asked.size(), 1u);
+
+    TPlayerTitle missing;
+    missing.FileName = "/nirgends/weg.mp3";
+    EXPECT_FALSE(t.decks->LoadIntoIdleDeck(&missing));
+    EXPECT_TRUE(missing.FileMissing);
+}
+
+}  // namespace
