@@ -30,9 +30,12 @@ void TPlaylistNavigator::PlaySelectedTitle()
     const bool nothingPlayed = !decks_.AnyDeckPlaying();
     if (!decks_.LoadTitle(TDeckPair::kIdleDeck, title)) return;
     const int row = list_.TitleRow(title);
+    // NextIndex is set before the start: a deck that starts with the other one empty loads the
+    // next title at once, and must find the row after this one.
+    const int next = RemovePlayedTitles ? row : row + 1;
+    list_.NextIndex = next;
     decks_.FadeOrStart();
-    list_.NextIndex = RemovePlayedTitles ? row : row + 1;
-    if (nothingPlayed) LoadNextTitle();
+    if (nothingPlayed && list_.NextIndex == next) LoadNextTitle();
 }
 
 bool TPlaylistNavigator::Next()
@@ -80,8 +83,8 @@ void TPlaylistNavigator::PlayRow(int row, bool startNow)
         if (list_.OnChanged) list_.OnChanged();  // the row now shows its file as missing
         return;
     }
-    if (startNow) decks_.FadeOrStart();
     list_.NextIndex = row + 1;
+    if (startNow) decks_.FadeOrStart();
 }
 
 void TPlaylistNavigator::CtrlEnter()
@@ -91,8 +94,8 @@ void TPlaylistNavigator::CtrlEnter()
     TPlayerTitle* title = list_.TitleAt(row);
     if (!title || !decks_.MayLoadTitle(title)) return;
     if (!decks_.LoadTitle(TDeckPair::kIdleDeck, title)) return;
-    decks_.FadeOrStart();
     list_.NextIndex = row + 1 >= list_.RowCount() ? 1 : row + 1;
+    decks_.FadeOrStart();
 }
 
 void TPlaylistNavigator::TitleDisplaced()

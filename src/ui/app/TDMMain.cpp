@@ -3,7 +3,13 @@
 #include "DuomixVersion.h"
 #include "TDmOperatorUi.h"
 #include "core/app/ClockMatrixText.h"
+#include "core/player/PlayerTitleInfo.h"
+#include "core/player/TDeckControl.h"
+#include "core/player/TSinglePlayer.h"
 #include "ui/musicdb/TSelectFolder.h"
+#include "ui/player/TDeckPanel.h"
+#include "ui/player/TFaderPanel.h"
+#include "ui/widgets/TFaderChart.h"
 #include "ui/playlist/TActPlayListView.h"
 #include "ui/playlist/TActPlaylistPanel.h"
 #include "ui/widgets/TLcdMatrix.h"
@@ -19,6 +25,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -94,9 +101,16 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
     Panel(QStringLiteral("ClockPanel"))->setWidget(ClockMatrix);
     ActPlaylist = new TActPlaylistPanel(core_->ActPlayList(), Panel(QStringLiteral("ActPlaylistPanel")));
     Panel(QStringLiteral("ActPlaylistPanel"))->setWidget(ActPlaylist);
+    for (int d = 0; d < 2; ++d) {
+        DeckPanels[size_t(d)] = new TDeckPanel(d, this);
+        Panel(d == 0 ? QStringLiteral("Player_1_Panel") : QStringLiteral("Player_2_Panel"))->setWidget(DeckPanels[size_t(d)]);
+    }
+    Fader = new TFaderPanel(this);
+    Panel(QStringLiteral("FaderPanel"))->setWidget(Fader);
     ArrangeDefaultLayout();
     CreateCommands();
     CreateStatusBar();
+    BindDecks();
 
     pos_ = TWindowPos::FromText(
         core_->IniCtrl().ReadString(QStringLiteral("Main"), QStringLiteral("Pos"), TWindowPos().ToText()));
@@ -204,6 +218,108 @@ void TDMMain::CreateCommands()
     view->setObjectName(QStringLiteral("ViewBar"));
     view->setMovable(false);
     for (QDockWidget* dock : panels_) view->addAction(dock->toggleViewAction());
+}
+
+void TDMMain::CreateTransport()
+{
+    TDeckControl& decks = core_->Decks();
+    auto* bar = addToolBar(QStringLiteral("Player"));
+    bar->setObjectName(QStringLiteral("PlayerBar"));
+    bar->setMovable(false);
+    const auto add = [&](const QString& text, const QString& name, QStyle::StandardPixmap icon, auto&& action) {
+        QAction* a = bar->addAction(style()->standardIcon(icon), text, this, action);
+        a->setObjectName(name);
+        return a;
+    };
+    add(QStringLiteral("Zurück"), QStringLiteral("PrevTitle_Btn"), QStyle::SP_MediaSkipBackward, [&decks] { decks.PrevButton(); });
+    add(QStringLiteral("Play"), QStringLiteral("Play_Btn"), QStyle::SP_MediaPlay, [&decks] { decks.PlayButton(); });
+    PauseBtn = add(QStringLiteral("Pause"), QStringLiteral("PauseBtn"), QStyle::SP_MediaPause, [] {});
+    PauseBtn->setCheckable(true);
+    connect(PauseBtn, &QAction::toggled, this, [&decks](bool down) { decks.Pause(down); });
+    add(QStringLiteral("Stop"), QStringLiteral("Stop_Btn"), QStyle::SP_MediaStop, [&decks] { decks.Stop(); });
+    add(QStringLiteral("Nächster"), QStringLiteral("NextTitle_Btn"), QStyle::SP_MediaSkipForward, [&decks] { decks.NextButton(); });
+    add(QStringLiteral("Überblenden"), QStringLiteral("FadeToNextTitleBtn"), QStyle::SP_MediaSeekForward, [&decks] { decks.FadeToNext(); });
+    bar->addSeparator();
+    const auto ramp = [this, &decks](TDeckControl::TRamp kind) {
+        decks.StartRamp(kind);
+        Volume->setEnabled(decks.VolumeEnabled());
+        MuteTimer->start();
+    };
+    add(QStringLiteral("Mute"), QStringLiteral("MuteBtn"), QStyle::SP_MediaVolumeMuted, [ramp] { ramp(TDeckControl::TRamp::Mute); });
+    add(QStringLiteral("Leise"), QStringLiteral("SilentBtn"), QStyle::SP_MediaVolume, [ramp] { ramp(TDeckControl::TRamp::Silent); });
+    add(QStringLiteral("Normal"), QStringLiteral("NormalVolumeBtn"), QStyle::SP_MediaVolume, [ramp] { ramp(TDeckControl::TRamp::Normal); });
+    Volume = new QSlider(Qt::Horizontal, bar);
+    Volume->setObjectName(QStringLiteral("Volume"));
+    Volume->setRange(0, 100);
+    Volume->setMaximumWidth(140);
+    Volume->setToolTip(QStringLiteral("Lautstärke"));
+    connect(Volume, &QSlider::valueChanged, this, [&decks](int value) { decks.SetVolume(value, true); });
+    bar->addWidget(Volume);
+    MasterVolume = new QSlider(Qt::Horizontal, bar);
+    MasterVolume->setObjectName(QStringLiteral("MasterVolume"));
+    MasterVolume->setRange(0, 100);
+    MasterVolume->setMaximumWidth(140);
+    MasterVolume->setToolTip(QStringLiteral("Gesamtlautstärke"));
+    connect(MasterVolume, &QSlider::valueChanged, this,
+            [this, &decks](int value) { decks.SetMasterVolume(value, core_->Busy()); });
+    bar->addWidget(MasterVolume);
+}
+
+void TDMMain::BindDecks()
+{
+    CreateTransport();
+    TDeckControl& decks = core_->Decks();
+    decks.OnShowTitle = [this](int deck, TPlayerTitle* title) {
+        DeckPanels[size_t(deck)]->ShowTitle(title, title ? TakeCover(title) : QByteArray());
+    };
+    decks.OnShowPosition = [this](int deck, double position, double length) {
+        DeckPanels[size_t(deck)]->ShowPosition(position, length);
+    };
+    decks.OnShowMeter = [this](int deck, int level) { DeckPanels[size_t(deck)]->ShowMeter(level); };
+    decks.OnPauseButton = [this](bool down) {
+        const QSignalBlocker block(PauseBtn);
+        PauseBtn->setChecked(down);
+    };
+    decks.OnRepaint = [this] { ActPlaylist->Grid->viewport()->update(); };
+    decks.OnFadeStarted = [this] { FadeTimer->start(); };
+    connect(FadeTimer, &QTimer::timeout, this, [this] {
+        const double x = core_->Decks().FadeTimerTick();
+        if (x >= 100.0) {
+            Fader->Chart->SetCrossHair(0);
+            FadeTimer->stop();
+        } else {
+            Fader->Chart->SetCrossHair(x);
+        }
+    });
+    connect(MuteTimer, &QTimer::timeout, this, [this] {
+        TDeckControl& d = core_->Decks();
+        d.MuteTimerTick();
+        const QSignalBlocker block(Volume);
+        Volume->setValue(d.Volume());
+        if (!d.RampRunning()) MuteTimer->stop();
+    });
+    for (int deck = 0; deck < 2; ++deck) {
+        connect(DeckPanels[size_t(deck)], &TDeckPanel::PlayClicked, this, [this, deck] { core_->Decks().DeckPlay(deck); });
+        connect(DeckPanels[size_t(deck)], &TDeckPanel::SeekRequested, this, [this, deck](qint64 ms) {
+            TDeckControl& d = core_->Decks();
+            TSinglePlayer& player = d.Deck(deck);
+            const bool active = player.IsPlaying() || player.Paused;
+            if (active && !d.Deck(1 - deck).IsPlaying()) player.SeekMs(ms);
+        });
+    }
+    connect(Fader, &TFaderPanel::FadeTimeChanged, this, [this](int tenths) { core_->Decks().SetFadeTime(tenths); });
+    connect(Fader, &TFaderPanel::FadeClicked, this, [this] { core_->Decks().FadeToNext(); });
+    ActPlaylist->Grid->Model().DeckStateOf = [this](const TPlayerTitle* title) {
+        for (int deck = 0; deck < 2; ++deck) {
+            const TSinglePlayer& player = core_->Decks().Deck(deck);
+            if (!title || player.Title.Get() != title) continue;
+            return player.IsPlaying() ? TDeckRowState::Playing
+                                      : player.Paused ? TDeckRowState::Paused : TDeckRowState::Loaded;
+        }
+        return TDeckRowState::None;
+    };
+    ActPlaylist->Grid->OnPlayRow = [this](int row, bool startNow) { core_->Decks().Navigator().PlayRow(row, startNow); };
+    ActPlaylist->Grid->OnCtrlEnter = [this] { core_->Decks().Navigator().CtrlEnter(); };
 }
 
 void TDMMain::CreateStatusBar()
@@ -318,6 +434,12 @@ void TDMMain::ClockTimerTimer()
             }
         }
         core_->ClockTick();
+        // Changes of the device volume made outside the program show up here.
+        const int master = core_->Decks().MasterVolume();
+        if (MasterVolume->value() != master) {
+            const QSignalBlocker block(MasterVolume);
+            MasterVolume->setValue(master);
+        }
     } catch (...) {
     }
     statusPanels_[4]->setText(dateText);
@@ -360,6 +482,12 @@ void TDMMain::ApplyPlaylistSettings()
     grid->ApplyColumnLayout(settings.Controls.ActPlayList);
     grid->ApplyColumnVisibility(system.PlaylistColumns);
     grid->ApplyFont(system.FontSize[font], system.FontBold[font], system.FontItalic[font]);
+    {
+        const QSignalBlocker blockFader(Fader->FadeTime);
+        Fader->SetFadeTime(core_->Decks().FadeTime());
+        const QSignalBlocker blockVolume(Volume);
+        Volume->setValue(core_->Decks().Volume());
+    }
     grid->OnFontSize = [&system, font](int size) { system.FontSize[font] = size; };
     grid->OnFontBold = [&system, font](bool on) { system.FontBold[font] = on; };
     grid->OnFontItalic = [&system, font](bool on) { system.FontItalic[font] = on; };

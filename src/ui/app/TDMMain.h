@@ -15,6 +15,10 @@ class QTimer;
 class TDmOperatorUi;
 class TLcdMatrix;
 class TActPlaylistPanel;
+class TDeckPanel;
+class TFaderPanel;
+class QAction;
+class QSlider;
 
 // The main window: shows the core and forwards the operator's actions to it.
 class TDMMain : public QMainWindow {
@@ -42,6 +46,11 @@ public:
     QTimer* JingleMuteTimer = nullptr;
     TLcdMatrix* ClockMatrix = nullptr;
     TActPlaylistPanel* ActPlaylist = nullptr;
+    std::array<TDeckPanel*, 2> DeckPanels = {};
+    TFaderPanel* Fader = nullptr;
+    QAction* PauseBtn = nullptr;
+    QSlider* Volume = nullptr;
+    QSlider* MasterVolume = nullptr;
 
     static QString CaptionText();
 
@@ -59,6 +68,8 @@ private:
     void ApplyDefaultSizes();
     void ApplyPlaylistSettings();
     void StartImport();
+    void CreateTransport();
+    void BindDecks();
     void CreateCommands();
     void CreateStatusBar();
     void HandleDmMessage(DmMessage message, qintptr first);

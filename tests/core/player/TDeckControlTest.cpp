@@ -208,3 +208,22 @@ TEST(TDeckControl, SameTitleQuestionAndMissingFiles)
 }
 
 }  // namespace
+
+namespace {
+
+// A deck that starts while the other is empty loads the row after the started one.
+TEST(TDeckControl, StartingARowQueuesTheFollowingOne)
+{
+    for (const bool ctrlEnter : {true, false}) {
+        TwoDecks t(4);
+        t.list.NextIndex = 1;
+        t.list.CurrentRow = 2;
+        if (ctrlEnter) t.decks->Navigator().CtrlEnter();
+        else t.decks->PlayButton();
+        EXPECT_EQ(t.Held(*t.deck1), QString("T2")) << ctrlEnter;
+        EXPECT_EQ(t.Held(*t.deck2), QString("T3")) << ctrlEnter;
+        EXPECT_EQ(t.list.NextIndex, 4) << ctrlEnter;
+    }
+}
+
+}  // namespace

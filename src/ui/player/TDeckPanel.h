@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+class QSlider;
+class QToolButton;
+class TPlayerTitle;
+class TValueView;
+
+// The panel of one deck: title, times, audio information, position bar, meter, cover, play.
+class TDeckPanel : public QWidget {
+    Q_OBJECT
+public:
+    TDeckPanel(int deck, QWidget* parent = nullptr);
+
+    void ShowTitle(TPlayerTitle* title, const QByteArray& cover);
+    void ShowPosition(double position, double length);
+    void ShowMeter(int level);  // 0..32768
+
+    // "%02d:%02d.%01d" of whole minutes, seconds and tenths, all truncated.
+    static QString TimeText(double seconds);
+    static QString TitleMarkup(TPlayerTitle* title);
+
+    QLabel* Title = nullptr;
+    TValueView* Time = nullptr;
+    TValueView* Elapsed = nullptr;
+    TValueView* Duration = nullptr;
+    TValueView* Bitrate = nullptr;
+    TValueView* Samplerate = nullptr;
+    TValueView* Mode = nullptr;
+    QSlider* TrackBar = nullptr;
+    QProgressBar* Peak = nullptr;
+    QLabel* Cover = nullptr;
+    QToolButton* Play = nullptr;
+
+signals:
+    void PlayClicked();
+    void SeekRequested(qint64 ms);
+
+private:
+    int deck_;
+    double length_ = 0;
+    int seekState_ = 0;  // 0 idle, 1 keyboard, 2 mouse
+};
