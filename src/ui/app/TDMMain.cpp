@@ -460,6 +460,16 @@ void TDMMain::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void TDMMain::PlayHandedOverFile(const QString& file)
+{
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+    if (file.isEmpty() || !core_->PlayerControlsEnabled()) return;
+    core_->SetCommandLine({file});
+    core_->PlayCommandLineFile();
+}
+
 void TDMMain::StartImport()
 {
     if (core_->Busy()) return;

@@ -54,6 +54,10 @@ public:
 
     static QString CaptionText();
 
+public slots:
+    // A second start handed over a file: it plays at once; the window comes to the front.
+    void PlayHandedOverFile(const QString& file);
+
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -1,5 +1,6 @@
 #include "core/player/TSinglePlayer.h"
 #include "support/AudioFixtures.h"
+#include "core/player/TDeckControl.h"
 #include "support/CoreRig.h"
 #include "support/TestFiles.h"
 #include "support/QtPrinters.h"
@@ -50,6 +51,36 @@ TEST(CurrentPlaylistStart, LastPlaylistNextIndexDecksAndAutoSave)
     rig.questions.Script(kAnswerYes);
     ASSERT_TRUE(core.FormCloseQuery());
     EXPECT_EQ(SettingsStore(rig.Env().SettingsFile()).ReadInteger("System", "next_index", -1), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A file from outside the database plays at once as a temporary title, stays out of the
+// history and is freed when its deck stops; a missing file is ignored.
+TEST(CommandLineFile, PlaysAsTemporaryTitleAndIsFreedAtStop)
+{
+    CoreRig rig;
+    const QString tone = MakeToneFile(rig.dir.path(), "aussen.mp3", 2.0);
+    ASSERT_FALSE(tone.isEmpty());
+    const auto core = rig.Start();
+
+    core->SetCommandLine({rig.dir.filePath("fehlt.mp3")});
+    core->PlayCommandLineFile();
+    EXPECT_FALSE(core->Deck1().Title);
+
+    core->SetCommandLine({tone});
+    core->PlayCommandLineFile();
+    const TTitleRef title = core->Deck1().Title;
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->Temporary);
+    EXPECT_TRUE(core->Deck1().IsPlaying());
+    EXPECT_TRUE(core->History().Items().empty());
+
+    core->Deck1().Stop(true);
+    EXPECT_FALSE(title);  // freed, and no holder points at it
+    EXPECT_FALSE(core->Deck1().Title);
 }
 
 }  // namespace
