@@ -2,6 +2,7 @@
 
 #include "core/player/AudioEngine.h"
 #include "core/player/TDeckControl.h"
+#include "core/player/TDspControls.h"
 #include "core/musicdb/TitleTagReader.h"
 #include "core/player/TPlayerPoller.h"
 #include "core/player/TSinglePlayer.h"
@@ -31,6 +32,10 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
     for (TSinglePlayer* player : {deck1_.get(), deck2_.get(), jingle_.get(), monitor_.get()}) poller_->Add(player);
     deckControl_ = std::make_unique<TDeckControl>(TDeckControl::Services{
         *deck1_, *deck2_, actPlayList_, history_, io_.questions, *audio_, io_.clock, settings_.Ini.System});
+    dsp_ = std::make_unique<TDspControls>(TDspControls::Services{*deck1_, *deck2_, io_.questions, musicDB_});
+    for (TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) {
+        deck->OnBeforePlay = [this](TSinglePlayer& d) { dsp_->BeforePlay(d, deckControl_->Volume()); };
+    }
     deckControl_->OnDeckTitleStored = [this](int deck, const QString& fileName) {
         WriteDeckTitle(iniCtrl_, deck, fileName);
     };
@@ -86,6 +91,7 @@ void TDMCore::ShowCloseError(const QString& text)
 void TDMCore::ReleaseAudioOutput()
 {
     // Players go before the devices their streams play on.
+    dsp_.reset();
     deckControl_.reset();
     poller_.reset();
     deck1_.reset();
@@ -110,6 +116,10 @@ void TDMCore::FormShow()
     jingle_->Device = system.SoundDevice;
     monitor_->Device = system.PreDevice;
     deckControl_->SetFadeTime(settings_.Controls.FadeTime);
+    dsp_->DspApplying = true;  // no title plays yet
+    dsp_->SetAll(settings_.Controls.Dsp);
+    dsp_->DspApplying = false;
+    dsp_->LoadPresets(settings_.Controls.DspPresets);
     deckControl_->SetVolume(system.Volume, true);
 }
 
@@ -234,6 +244,8 @@ void TDMCore::DmClose()
         StopAllPlayers();
         settings_.Controls.next_index = actPlayList_.NextIndex;
         settings_.Controls.FadeTime = deckControl_->FadeTime();
+        settings_.Controls.Dsp = dsp_->Positions();
+        settings_.Controls.DspPresets = dsp_->StoredPresets();
         if (OnSaveWindowState) OnSaveWindowState();
         WriteSettingsAtClose(iniCtrl_, settings_);
         UnloadDecks();

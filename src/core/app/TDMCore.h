@@ -23,6 +23,7 @@
 class TPlayerPoller;
 class TSinglePlayer;
 class TDeckControl;
+class TDspControls;
 
 // Owns the program's objects and rules for the life of the process; the main window holds one
 // and shows it. Everything here runs on the window thread.
@@ -75,6 +76,7 @@ public:
     DMMusicDB& MusicDB() { return musicDB_; }
     TFolderImport& Import() { return import_; }
     TDeckControl& Decks() { return *deckControl_; }
+    TDspControls& Dsp() { return *dsp_; }
     THistory& History() { return history_; }
 
     // Set by the window.
@@ -132,6 +134,7 @@ private:
     std::unique_ptr<TSinglePlayer> monitor_;
     std::unique_ptr<TPlayerPoller> poller_;
     std::unique_ptr<TDeckControl> deckControl_;
+    std::unique_ptr<TDspControls> dsp_;
 
     bool busy_ = false;
     bool shuttingDown_ = false;
