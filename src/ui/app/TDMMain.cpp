@@ -8,6 +8,7 @@
 #include "core/player/TSinglePlayer.h"
 #include "ui/musicdb/TSelectFolder.h"
 #include "ui/player/TDeckPanel.h"
+#include "ui/player/TEqualizerPanel.h"
 #include "ui/player/TFaderPanel.h"
 #include "ui/widgets/TFaderChart.h"
 #include "ui/playlist/TActPlayListView.h"
@@ -107,6 +108,8 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
     }
     Fader = new TFaderPanel(this);
     Panel(QStringLiteral("FaderPanel"))->setWidget(Fader);
+    Equalizer = new TEqualizerPanel(core_->Dsp(), this);
+    Panel(QStringLiteral("DspPanel"))->setWidget(Equalizer);
     ArrangeDefaultLayout();
     CreateCommands();
     CreateStatusBar();
@@ -492,6 +495,8 @@ void TDMMain::ApplyPlaylistSettings()
     grid->ApplyColumnLayout(settings.Controls.ActPlayList);
     grid->ApplyColumnVisibility(system.PlaylistColumns);
     grid->ApplyFont(system.FontSize[font], system.FontBold[font], system.FontItalic[font]);
+    Equalizer->SetPitchRange(system.PichRange);
+    Equalizer->ShowPositions();
     {
         const QSignalBlocker blockFader(Fader->FadeTime);
         Fader->SetFadeTime(core_->Decks().FadeTime());

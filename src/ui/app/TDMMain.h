@@ -17,6 +17,7 @@ class TLcdMatrix;
 class TActPlaylistPanel;
 class TDeckPanel;
 class TFaderPanel;
+class TEqualizerPanel;
 class QAction;
 class QSlider;
 
@@ -48,6 +49,7 @@ public:
     TActPlaylistPanel* ActPlaylist = nullptr;
     std::array<TDeckPanel*, 2> DeckPanels = {};
     TFaderPanel* Fader = nullptr;
+    TEqualizerPanel* Equalizer = nullptr;
     QAction* PauseBtn = nullptr;
     QSlider* Volume = nullptr;
     QSlider* MasterVolume = nullptr;
