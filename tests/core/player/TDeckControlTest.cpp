@@ -305,3 +305,71 @@ TEST(TDspControls, TitleOwnSettingsAtStartAndTheirRemoval)
 }
 
 }  // namespace
+
+#include "support/AudioFixtures.h"
+
+namespace {
+
+// Three 20 s titles with a 3 s fade, rendered in real playback time on the offline device.
+TEST(TDeckControl, ThreeTitlesAroundTheLoop)
+{
+    TwoDecks t;
+    QTemporaryDir dir;
+    const QString twenty = MakeToneFile(dir.path(), "twenty.wav", 20.0);
+    ASSERT_FALSE(twenty.isEmpty());
+    for (auto& title : t.titles) {
+        title->FileName = twenty;
+        title->Length = 20;
+    }
+    t.decks->SetFadeTime(30);
+    std::vector<QString> counted;
+    for (TSinglePlayer* deck : {t.deck1.get(), t.deck2.get()}) {
+        deck->OnCountPlay = [&counted](TPlayerTitle& title) { counted.push_back(title.Title); };
+    }
+    const auto at = [&t](int deck, int code) -> double {
+        for (size_t i = 0; i < t.codes.size(); ++i) {
+            if (t.codes[i] == std::make_pair(deck, code)) return double(i);
+        }
+        return -1;
+    };
+
+    t.list.CurrentRow = 1;
+    t.decks->PlayButton();
+    t.Render(16900);
+    EXPECT_FALSE(t.decks->FadeInProgress);
+    t.Render(200);  // 17.1 s: the fade point has passed
+    EXPECT_TRUE(t.decks->FadeInProgress);
+    EXPECT_GE(at(1, TSinglePlayer::kFadePoint), 0);
+    t.Render(1300);  // 18.4 s: deck 2 still waits
+    EXPECT_FALSE(t.deck2->IsPlaying());
+    t.Render(200);  // 18.6 s: it started half-way through the fade
+    EXPECT_TRUE(t.deck2->IsPlaying());
+    t.Render(1300);  // 19.9 s
+    EXPECT_TRUE(t.deck1->IsPlaying() || t.deck1->FadeRunning);
+    t.Render(300);  // 20.2 s: deck 1 stopped and holds title 3
+    EXPECT_FALSE(t.deck1->IsPlaying());
+    EXPECT_EQ(t.Held(*t.deck1), QString("T3"));
+    EXPECT_EQ(t.history.Items().size(), 2u);
+    EXPECT_EQ(counted, std::vector<QString>{"T1"});
+
+    // Title 2 ends at 38.5 s, title 3 starts at 37.0 s; then title 1 comes round again.
+    t.Render(19000);
+    EXPECT_TRUE(t.deck1->IsPlaying());
+    EXPECT_EQ(t.Held(*t.deck2), QString("T1"));
+    EXPECT_EQ(t.history.Items().size(), 3u);
+}
+
+TEST(TDeckControl, NextDueWithTheOtherDeckEmptyUnloadsTheEndingDeck)
+{
+    TwoDecks t(1);
+    t.list.CurrentRow = 1;
+    t.decks->PlayButton();
+    t.deck2->SetTitle(nullptr);
+    t.list.NextIndex = 1;
+    t.Render(4200);  // past half the fade: code 5 finds deck 2 empty
+    EXPECT_TRUE(t.Saw(1, TSinglePlayer::kNextDue));
+    EXPECT_FALSE(t.deck1->IsPlaying());
+    EXPECT_FALSE(t.deck2->IsPlaying());
+}
+
+}  // namespace
