@@ -7,14 +7,16 @@
 int main(int argc, char** argv)
 {
     try {
+        // Duomix runs already: it plays the file, this start ends (before it needs a display).
+        const QString file = argc > 1 ? QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath() : QString();
+        {
+            QCoreApplication probe(argc, argv);
+            if (TSingleInstance().SendToRunning(file, 500)) return 0;
+        }
         TDmApplication app(argc, argv);
-        const QStringList arguments = QCoreApplication::arguments().mid(1);
         TSingleInstance instance;
-        // Duomix runs already: it plays the file, this start ends.
-        const QString file = arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).absoluteFilePath();
-        if (instance.SendToRunning(file, 500)) return 0;
         instance.Listen();
-        TDMMain window(arguments);
+        TDMMain window(QCoreApplication::arguments().mid(1));
         QObject::connect(&instance, &TSingleInstance::FileReceived, &window, &TDMMain::PlayHandedOverFile);
         window.Start();
         TDmApplication::exec();
