@@ -19,7 +19,7 @@ struct PlaylistFixture {
 
     PlaylistFixture()
     {
-        list.OnSaveTab = [this](const TTitleRefs&) { ++saves; };
+        list.OnSaveTab = [this](const TTitleList&) { ++saves; };
     }
 
     TPlayerTitle* Title(const QString& interpret, const QString& title, float length = 200)
@@ -33,9 +33,9 @@ struct PlaylistFixture {
         return t;
     }
     // n distinct titles "A1".."An".
-    TTitleRefs Titles(int n, const QString& prefix = "T")
+    TTitleList Titles(int n, const QString& prefix = "T")
     {
-        TTitleRefs refs;
+        TTitleList refs;
         for (int i = 1; i <= n; ++i) refs.push_back(Title("Band", prefix + QString::number(i)));
         return refs;
     }

@@ -49,7 +49,7 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
             actPlayList_.RefreshPlayColumns(&title);
         };
     }
-    actPlayList_.OnSaveTab = [this](const TTitleRefs& titles) {
+    actPlayList_.OnSaveTab = [this](const TTitleList& titles) {
         if (DMPlayList* tab = currentTab_.Get()) tab->AssignTitles(titles);
     };
     // An emptied database: nothing may keep playing or showing its titles.
@@ -180,7 +180,7 @@ void TDMCore::ShowLastPlaylist()
     DMPlayList* playlist = musicDB_.FindPlaylist(last);
     if (!playlist) playlist = musicDB_.CreateLastPlaylist();
     currentTab_ = playlist;
-    TTitleRefs titles;
+    TTitleList titles;
     titles.reserve(playlist->Entries.size());
     for (const DMPlayList::Entry& entry : playlist->Entries) titles.push_back(entry.title);
     actPlayList_.ShowPlaylist(titles);

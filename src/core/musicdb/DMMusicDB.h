@@ -21,7 +21,6 @@ class OperatorQuestions;
 class ProgressRunner;
 class ProgressReporter;
 
-using TTitleList = std::vector<TTitleRef>;
 
 struct TCaseInsensitiveLess {
     bool operator()(const QString& a, const QString& b) const { return a.compare(b, Qt::CaseInsensitive) < 0; }

@@ -14,10 +14,15 @@ QString FromTable(const std::array<const char*, 6>& table, int note)
 
 }  // namespace
 
+QString NoteName(int note)
+{
+    return FromTable({"--", "Schlecht", "Geht so", "OK", "Gut", "Top"}, std::max(0, note));
+}
+
 QString NoteListText(TPlayerTitle& title)
 {
     if (title.Note < 0) title.Note = 0;
-    return FromTable({"--", "Schlecht", "Geht so", "OK", "Gut", "Top"}, title.Note);
+    return NoteName(title.Note);
 }
 
 QString NoteGridItem(int note)

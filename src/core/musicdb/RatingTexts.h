@@ -7,6 +7,8 @@ class TPlayerTitle;
 // The rating scale 0..5 in words. Ratings outside the scale (only from an edited file) show
 // their number.
 
+// The rating name of a note ("--", "Schlecht", ... "Top"); a negative note reads as 0.
+QString NoteName(int note);
 // The text of the current playlist and the history ("--", "Schlecht", ... "Top"); a negative
 // rating is first set to 0.
 QString NoteListText(TPlayerTitle& title);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // One title record: an audio file with its tags, statistics, rating and own DSP settings.
 // The database owns it; everyone else holds it through TTitleRef.
@@ -62,3 +63,4 @@ public:
 };
 
 using TTitleRef = TWeakRef<TPlayerTitle>;
+using TTitleList = std::vector<TTitleRef>;

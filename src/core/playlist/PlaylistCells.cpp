@@ -1,5 +1,7 @@
 #include "PlaylistCells.h"
 
+#include "core/musicdb/RatingTexts.h"
+#include "core/player/PlayerTitleInfo.h"
 #include "core/player/TPlayerTitle.h"
 
 #include <QRegularExpression>
@@ -8,29 +10,6 @@ namespace {
 
 constexpr const char* kTags[kPlaylistColumnCount] = {"INTERPRET", "TITLE", "LENGTH",  "GENRE", "NOTE", "PLAYED",
                                                       "LASTPLAYED", "TRACK", "ALBUM", "YEAR",  "FILE", "COMMENT"};
-
-QString RatingName(int note)
-{
-    static const QString names[] = {QStringLiteral("--"), QStringLiteral("Schlecht"), QStringLiteral("Geht so"),
-                                    QStringLiteral("OK"), QStringLiteral("Gut"), QStringLiteral("Top")};
-    return (note >= 0 && note <= 5) ? names[note] : names[0];
-}
-
-// Days since 30 Dec 1899 with the time of day as fraction.
-QDateTime FromDays(double days)
-{
-    const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
-    return epoch.addMSecs(qint64(days * 86400000.0 + (days >= 0 ? 0.5 : -0.5)));
-}
-
-QString LastPlayed(const TPlayerTitle& t, const QDateTime& now)
-{
-    if (t.PlayCount <= 0) return {};
-    const QDateTime played = FromDays(t.LastPlay);
-    if (played.date() == now.date()) return played.time().toString(QStringLiteral("HH:mm:ss"));
-    const QString date = played.date().toString(QStringLiteral("dd.MM.yyyy"));
-    return played.time() == QTime(0, 0) ? date : date + QLatin1Char(' ') + played.time().toString(QStringLiteral("HH:mm:ss"));
-}
 
 }  // namespace
 
@@ -64,7 +43,7 @@ QString LengthText(double seconds)
 void RefreshPlayCells(TPlaylistCells& cells, const TPlayerTitle& t, const QDateTime& now)
 {
     cells[int(TPlaylistColumn::Played)] = t.PlayCount >= 1 ? QString::number(t.PlayCount) : QString();
-    cells[int(TPlaylistColumn::LastPlayed)] = LastPlayed(t, now);
+    cells[int(TPlaylistColumn::LastPlayed)] = LastPlayedText(&t, now);
 }
 
 TPlaylistCells PlaylistCellsOf(const TPlayerTitle& t, const QDateTime& now)
@@ -74,7 +53,7 @@ TPlaylistCells PlaylistCellsOf(const TPlayerTitle& t, const QDateTime& now)
     cells[int(TPlaylistColumn::Title)] = t.GetTitle();
     cells[int(TPlaylistColumn::Length)] = LengthText(t.Length);
     cells[int(TPlaylistColumn::Genre)] = t.GetGenre();
-    cells[int(TPlaylistColumn::Note)] = RatingName(std::max<int>(0, t.Note));
+    cells[int(TPlaylistColumn::Note)] = NoteName(t.Note);
     cells[int(TPlaylistColumn::Track)] = t.GetTrack();
     cells[int(TPlaylistColumn::Album)] = t.GetAlbum();
     cells[int(TPlaylistColumn::Year)] = t.GetYear();

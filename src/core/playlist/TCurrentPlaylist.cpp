@@ -78,7 +78,7 @@ void TCurrentPlaylist::Changed()
     if (OnChanged) OnChanged();
 }
 
-void TCurrentPlaylist::AppendTitles(const TTitleRefs& titles, bool check, bool save)
+void TCurrentPlaylist::AppendTitles(const TTitleList& titles, bool check, bool save)
 {
     int firstAdded = -1;
     {
@@ -105,7 +105,7 @@ void TCurrentPlaylist::AppendTitles(const TTitleRefs& titles, bool check, bool s
     if (save) SaveCurrentTab();
 }
 
-void TCurrentPlaylist::InsertTitles(const TTitleRefs& titles)
+void TCurrentPlaylist::InsertTitles(const TTitleList& titles)
 {
     {
         BatchEnd end{io_.questions, io_.wait};
@@ -131,7 +131,7 @@ void TCurrentPlaylist::InsertTitles(const TTitleRefs& titles)
     SaveCurrentTab();
 }
 
-void TCurrentPlaylist::ShowPlaylist(const TTitleRefs& titles)
+void TCurrentPlaylist::ShowPlaylist(const TTitleList& titles)
 {
     rows_.clear();
     NextIndex = 0;
@@ -140,15 +140,15 @@ void TCurrentPlaylist::ShowPlaylist(const TTitleRefs& titles)
     CurrentRow = rows_.empty() ? 0 : 1;
 }
 
-void TCurrentPlaylist::ReplaceWithPlaylist(const TTitleRefs& titles)
+void TCurrentPlaylist::ReplaceWithPlaylist(const TTitleList& titles)
 {
     ShowPlaylist(titles);
     SaveCurrentTab();
 }
 
-TTitleRefs TCurrentPlaylist::GridTitles() const
+TTitleList TCurrentPlaylist::GridTitles() const
 {
-    TTitleRefs titles;
+    TTitleList titles;
     titles.reserve(rows_.size());
     for (const Row& r : rows_) {
         if (r.title) titles.push_back(r.title);
@@ -271,10 +271,10 @@ std::vector<int> TCurrentPlaylist::MoveSelectedDown(std::vector<int> selected)
 
 void TCurrentPlaylist::Shuffle()
 {
-    TTitleRefs a = GridTitles();
+    TTitleList a = GridTitles();
     rows_.clear();  // NextIndex stays: the refill pushes it past the end
     QRandomGenerator random(quint32(io_.clock.NowMs() ^ QDateTime::currentMSecsSinceEpoch()));
-    TTitleRefs b;
+    TTitleList b;
     b.reserve(a.size());
     while (!a.empty()) {
         const size_t pick = random.bounded(quint32(a.size()));
@@ -286,9 +286,9 @@ void TCurrentPlaylist::Shuffle()
 
 void TCurrentPlaylist::RemoveDuplicates()
 {
-    const TTitleRefs source = GridTitles();
+    const TTitleList source = GridTitles();
     if (source.empty()) return;
-    TTitleRefs result;
+    TTitleList result;
     bool finished = true;
     io_.progress.Run(DataRowCount(), QStringLiteral("Doppelte Titel aus der Aktuellen Playliste entfernen..."),
                      ProgressJob::CheckDuplicates, [&](ProgressReporter& reporter) {

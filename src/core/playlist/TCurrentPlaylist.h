@@ -12,8 +12,6 @@ class OperatorQuestions;
 class ProgressRunner;
 class WaitIndicator;
 
-using TTitleRefs = std::vector<TTitleRef>;
-
 // The current playlist that the decks play from: row 0 is the header, data rows follow, each
 // with its title and the cell texts filled when it was added. NextIndex names the row whose
 // title is loaded next; every edit keeps it on the same title. Window thread only.
@@ -37,7 +35,7 @@ public:
     int CurrentRow = 0;        // the grid's focused row; 0 = none (the header)
 
     // The favourite tab's playlist takes the rows' titles (auto-save after every edit).
-    std::function<void(const TTitleRefs& titles)> OnSaveTab;
+    std::function<void(const TTitleList& titles)> OnSaveTab;
     // Rows changed: the grid redraws, the summary is shown.
     std::function<void()> OnChanged;
     // The first added row of a batch should be scrolled into view.
@@ -49,14 +47,14 @@ public:
     const Row& RowAt(int row) const { return rows_[size_t(row - 1)]; }
     TPlayerTitle* TitleAt(int row) const { return IsDataRow(row) ? RowAt(row).title.Get() : nullptr; }
 
-    void AppendTitles(const TTitleRefs& titles, bool check, bool save);
-    void InsertTitles(const TTitleRefs& titles);
+    void AppendTitles(const TTitleList& titles, bool check, bool save);
+    void InsertTitles(const TTitleList& titles);
     int TitleRow(const TPlayerTitle* title) const;
     TPlayerTitle* SelectedTitle() const { return TitleAt(CurrentRow); }
-    void ShowPlaylist(const TTitleRefs& titles);
-    void ReplaceWithPlaylist(const TTitleRefs& titles);
+    void ShowPlaylist(const TTitleList& titles);
+    void ReplaceWithPlaylist(const TTitleList& titles);
     // The valid titles of all rows in row order.
-    TTitleRefs GridTitles() const;
+    TTitleList GridTitles() const;
     void SaveCurrentTab();
 
     // Answers whether rows were removed.

@@ -516,7 +516,7 @@ void TDMMain::ApplyPlaylistSettings()
     };
     statusPanels_[1]->setText(core_->ActPlayList().SummaryText());
     grid->ResolveTitles = [this](const QStringList& paths) {
-        TTitleRefs titles;
+        TTitleList titles;
         for (const QString& path : paths) {
             if (TPlayerTitle* title = core_->MusicDB().FindTitle(path)) titles.push_back(title);
         }

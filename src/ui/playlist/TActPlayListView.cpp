@@ -322,7 +322,7 @@ void TActPlayListView::HandleDrop(const QPoint& pos, const QMimeData* mime)
         list_.CurrentRow = to;
     } else if (mime->hasFormat(QString::fromLatin1(kTitlesMime)) && ResolveTitles) {
         const QStringList paths = QString::fromUtf8(mime->data(QString::fromLatin1(kTitlesMime))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        const TTitleRefs titles = ResolveTitles(paths);
+        const TTitleList titles = ResolveTitles(paths);
         if (row > 0) {
             list_.CurrentRow = row;
             list_.InsertTitles(titles);

@@ -48,7 +48,7 @@ public:
     std::function<void(int size)> OnFontSize;
     std::function<void(const std::array<bool, 12>& switches)> OnColumnsChosen;
     // The titles behind dropped file paths.
-    std::function<TTitleRefs(const QStringList& paths)> ResolveTitles;
+    std::function<TTitleList(const QStringList& paths)> ResolveTitles;
 
     // The chooser's twelve entries and the switch each one stands for.
     static const std::array<std::pair<const char*, PlaylistColumnSwitch>, 12>& ChooserEntries();

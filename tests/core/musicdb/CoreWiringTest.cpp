@@ -1,5 +1,4 @@
-#include "core/app/TDMCore.h"
-#include "support/FakeOperator.h"
+#include "support/CoreRig.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +11,8 @@ namespace {
 
 TEST(CoreWiring, StartLoadsDatabaseAndPlaylistsAndCloseRemovesMarkedTitles)
 {
-    QTemporaryDir dir;
-    ScriptedQuestions questions;
-    DirectProgressRunner progress;
-    RecordingWait wait;
-    CountingPump pump;
-    ManualClock clock;
-    TEnvironment env;
-    env.xdgDataHome = dir.filePath("data");
-    env.xdgConfigHome = dir.filePath("config");
-    env.executableDir = dir.filePath("bin");
-    const QString data = dir.filePath("data/Duomix/3.0");
+    CoreRig rig;
+    const QString data = rig.DataFolder();
     QDir().mkpath(data);
     QFile db(data + "/DM_DB.dmd");
     db.open(QIODevice::WriteOnly);
@@ -34,11 +24,9 @@ TEST(CoreWiring, StartLoadsDatabaseAndPlaylistsAndCloseRemovesMarkedTitles)
     pl.write("[~~LAST~~]\r\nTitle_0=/m/b.mp3\r\n");
     pl.close();
 
-    std::vector<DmMessage> posted;
-    TDMCore core(TDMCore::Services{questions, progress, wait, pump, clock}, env);
-    core.OnPostMessage = [&](DmMessage m, qintptr) { posted.push_back(m); };
-    core.FormShow();
-    core.DeferredStartup();
+    const auto started = rig.Start();
+    TDMCore& core = *started;
+    const std::vector<DmMessage>& posted = rig.posted;
     EXPECT_FALSE(core.DatabaseEmpty());
     EXPECT_EQ(posted, std::vector<DmMessage>{DmMessage::PlayCommandLine});
     ASSERT_EQ(core.MusicDB().Count(), 2);

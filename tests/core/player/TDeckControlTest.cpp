@@ -41,7 +41,7 @@ struct TwoDecks {
         decks = std::make_unique<TDeckControl>(
             TDeckControl::Services{*deck1, *deck2, list, history, questions, engine, clock, system});
         decks->SetFadeTime(20);  // 2 s
-        TTitleRefs refs;
+        TTitleList refs;
         for (int i = 1; i <= rows; ++i) {
             titles.push_back(std::make_unique<TPlayerTitle>());
             titles.back()->FileName = AudioFixtures::Path("five.wav");

@@ -77,11 +77,11 @@ TEST(TCurrentPlaylist, DuplicateQuestionWithNichtMehrFragen)
     };
     for (const Case& c : cases) {
         PlaylistFixture f;
-        const TTitleRefs three = f.Titles(3);
+        const TTitleList three = f.Titles(3);
         f.list.AppendTitles(three, false, false);
         f.list.CurrentRow = 2;
         f.questions.Script(c.answer, true);
-        const TTitleRefs batch = {f.Title("Band", "X"), three[0], three[1], f.Title("Band", "Y")};
+        const TTitleList batch = {f.Title("Band", "X"), three[0], three[1], f.Title("Band", "Y")};
         if (c.insert) f.list.InsertTitles(batch);
         else f.list.AppendTitles(batch, true, true);
         EXPECT_EQ(f.Rows(), c.expected) << c.name;

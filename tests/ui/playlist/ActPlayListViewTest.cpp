@@ -13,7 +13,7 @@ struct Rig {
     ScriptedQuestions& questions = f.questions;
     TActPlayListView view{f.list};
 
-    TTitleRefs Titles(int n, const QString& prefix = "T") { return f.Titles(n, prefix); }
+    TTitleList Titles(int n, const QString& prefix = "T") { return f.Titles(n, prefix); }
     Rig()
     {
         list.OnChanged = [this] { view.SyncFromList(); };
@@ -77,7 +77,7 @@ private slots:
     void ratingColourAndRowHeight()
     {
         Rig r;
-        const TTitleRefs titles = r.Titles(1);
+        const TTitleList titles = r.Titles(1);
         titles[0]->Note = 5;
         r.list.AppendTitles(titles, false, false);
         const QModelIndex note = r.view.model()->index(0, TActPlayListModel::ModelColumn(TPlaylistColumn::Note));
@@ -97,9 +97,9 @@ private slots:
     {
         Rig r;
         r.list.AppendTitles(r.Titles(3), false, false);
-        const TTitleRefs extra = r.Titles(2, "D");
+        const TTitleList extra = r.Titles(2, "D");
         r.view.ResolveTitles = [&](const QStringList& paths) {
-            TTitleRefs found;
+            TTitleList found;
             for (const TTitleRef& t : extra) {
                 if (paths.contains(t->FileName)) found.push_back(t);
             }
