@@ -173,6 +173,25 @@ void TDMCore::LoadDatabaseAndPlaylists()
     actPlayList_.NextIndex = nextIndex;
 }
 
+TPlayerTitle* TDMCore::ActiveTitle() const
+{
+    for (const TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) {
+        if (deck->IsPlaying() || deck->Paused) return deck->Title.Get();
+    }
+    return nullptr;
+}
+
+bool TDMCore::SetActiveTitleNote(int note)
+{
+    TPlayerTitle* title = ActiveTitle();
+    if (!title || note < 0 || note > 5) return false;
+    title->Note = int8_t(note);
+    if (!title->Temporary) musicDB_.SaveTitle(*title, true);
+    actPlayList_.RefreshTitle(title);
+    if (history_.OnChanged) history_.OnChanged();
+    return true;
+}
+
 void TDMCore::ShowLastPlaylist()
 {
     // The default tab "Standard" holds "~~LAST~~"; other favourite tabs come with the playlist tree.

@@ -78,6 +78,10 @@ public:
     TDeckControl& Decks() { return *deckControl_; }
     TDspControls& Dsp() { return *dsp_; }
     THistory& History() { return history_; }
+    // The title of the active deck (deck 1 first), or none.
+    TPlayerTitle* ActiveTitle() const;
+    // The rating boxes: the active title's rating, saved in its section when the file exists.
+    bool SetActiveTitleNote(int note);
 
     // Set by the window.
     std::function<void(DmMessage, qintptr)> OnPostMessage;

@@ -331,6 +331,18 @@ void TCurrentPlaylist::RefreshPlayColumns(const TPlayerTitle* title)
     Changed();
 }
 
+void TCurrentPlaylist::RefreshTitle(const TPlayerTitle* title)
+{
+    if (!title) return;
+    bool changed = false;
+    for (Row& r : rows_) {
+        if (r.title.Get() != title) continue;
+        r.cells = PlaylistCellsOf(*title, io_.clock.Now());
+        changed = true;
+    }
+    if (changed) Changed();
+}
+
 QString TCurrentPlaylist::SummaryText() const
 {
     double sum = 0;

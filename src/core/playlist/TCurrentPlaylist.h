@@ -71,6 +71,8 @@ public:
     // Deletes the first row of a title that started, without saving the tab.
     void RemovePlayedTitle(const TPlayerTitle* title);
     void RefreshPlayColumns(const TPlayerTitle* title);
+    // Every cell of the rows of a title, after its rating or tags changed.
+    void RefreshTitle(const TPlayerTitle* title);
 
     bool IsInCurrentPlaylist(const TPlayerTitle* title) const;
     static bool SameSong(const TPlayerTitle* a, const TPlayerTitle* b);

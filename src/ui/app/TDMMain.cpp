@@ -3,6 +3,7 @@
 #include "DuomixVersion.h"
 #include "TDmOperatorUi.h"
 #include "core/app/ClockMatrixText.h"
+#include "core/musicdb/RatingTexts.h"
 #include "core/player/PlayerTitleInfo.h"
 #include "core/player/TDeckControl.h"
 #include "core/player/TSinglePlayer.h"
@@ -26,6 +27,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QComboBox>
+#include <QLayout>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTimer>
@@ -266,11 +269,43 @@ void TDMMain::CreateTransport()
     connect(MasterVolume, &QSlider::valueChanged, this,
             [this, &decks](int value) { decks.SetMasterVolume(value, core_->Busy()); });
     bar->addWidget(MasterVolume);
+    ActiveTitleNote_ = new QComboBox(bar);
+    ActiveTitleNote_->setObjectName(QStringLiteral("ActiveTitleNote_"));
+    bar->addWidget(ActiveTitleNote_);
+}
+
+void TDMMain::CreateRatingBoxes()
+{
+    ActiveTitleNote = new QComboBox(Fader);
+    ActiveTitleNote->setObjectName(QStringLiteral("ActiveTitleNote"));
+    Fader->layout()->addWidget(ActiveTitleNote);
+    for (QComboBox* box : {ActiveTitleNote, ActiveTitleNote_}) {
+        for (int note = 0; note <= 5; ++note) box->addItem(NoteBoxItem(note));
+        box->setCurrentIndex(-1);
+        box->setEnabled(false);
+        connect(box, &QComboBox::currentIndexChanged, this, [this, box](int note) {
+            if (!core_->SetActiveTitleNote(note)) {
+                const QSignalBlocker block(box);
+                box->setCurrentIndex(0);
+            }
+            ShowActiveRating(box->currentIndex());
+        });
+    }
+}
+
+void TDMMain::ShowActiveRating(int note)
+{
+    for (QComboBox* box : {ActiveTitleNote, ActiveTitleNote_}) {
+        const QSignalBlocker block(box);
+        box->setCurrentIndex(note);
+    }
 }
 
 void TDMMain::BindDecks()
 {
     CreateTransport();
+    CreateRatingBoxes();
+    core_->Decks().OnTitleStarted = [this](TPlayerTitle& title) { ShowActiveRating(std::max<int>(0, title.Note)); };
     TDeckControl& decks = core_->Decks();
     decks.OnShowTitle = [this](int deck, TPlayerTitle* title) {
         DeckPanels[size_t(deck)]->ShowTitle(title, title ? TakeCover(title) : QByteArray());
@@ -437,6 +472,10 @@ void TDMMain::ClockTimerTimer()
             }
         }
         core_->ClockTick();
+        // The rating boxes follow whether a deck is active.
+        const bool active = core_->ActiveTitle() != nullptr;
+        for (QComboBox* box : {ActiveTitleNote, ActiveTitleNote_}) box->setEnabled(active);
+        if (!active) ShowActiveRating(-1);
         // Changes of the device volume made outside the program show up here.
         const int master = core_->Decks().MasterVolume();
         if (MasterVolume->value() != master) {

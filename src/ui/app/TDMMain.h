@@ -20,6 +20,7 @@ class TFaderPanel;
 class TEqualizerPanel;
 class QAction;
 class QSlider;
+class QComboBox;
 
 // The main window: shows the core and forwards the operator's actions to it.
 class TDMMain : public QMainWindow {
@@ -53,6 +54,8 @@ public:
     QAction* PauseBtn = nullptr;
     QSlider* Volume = nullptr;
     QSlider* MasterVolume = nullptr;
+    QComboBox* ActiveTitleNote = nullptr;
+    QComboBox* ActiveTitleNote_ = nullptr;
 
     static QString CaptionText();
 
@@ -76,6 +79,8 @@ private:
     void StartImport();
     void CreateTransport();
     void BindDecks();
+    void CreateRatingBoxes();
+    void ShowActiveRating(int note);
     void CreateCommands();
     void CreateStatusBar();
     void HandleDmMessage(DmMessage message, qintptr first);

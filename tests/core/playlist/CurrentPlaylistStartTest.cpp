@@ -84,3 +84,30 @@ TEST(CommandLineFile, PlaysAsTemporaryTitleAndIsFreedAtStop)
 }
 
 }  // namespace
+
+namespace {
+
+// The rating box rates the active deck's title, saves its section and refreshes its row.
+TEST(ActiveTitleNote, RatesTheActiveTitle)
+{
+    CoreRig rig;
+    const QString data = rig.DataFolder();
+    QDir().mkpath(data);
+    const QString song = MakeToneFile(data, "lied.mp3", 2.0);
+    ASSERT_FALSE(song.isEmpty());
+    WriteAll(data + "/DM_DB.dmd",
+             QString("[~~HEADER~~]\r\nCorrectedNotes=1\r\nClearDSP=1\r\n[%1]\r\nTAG=0 | X | Lied\r\n").arg(song).toUtf8());
+    WriteAll(data + "/DM_PL.dmp", QString("[~~LAST~~]\r\nTitle_0=%1\r\n").arg(song).toUtf8());
+    const auto core = rig.Start();
+    EXPECT_FALSE(core->SetActiveTitleNote(4));  // nothing plays
+    core->ActPlayList().CurrentRow = 1;
+    core->Decks().PlayButton();
+    ASSERT_TRUE(core->ActiveTitle());
+    ASSERT_TRUE(core->SetActiveTitleNote(4));
+    EXPECT_EQ(core->ActiveTitle()->Note, 4);
+    EXPECT_TRUE(ReadAll(data + "/DM_DB.dmd").contains("DATA=2.0"));
+    EXPECT_TRUE(ReadAll(data + "/DM_DB.dmd").contains(" | 4 | "));
+    EXPECT_EQ(core->ActPlayList().RowAt(1).cells[int(TPlaylistColumn::Note)], QString("Gut"));
+}
+
+}  // namespace
