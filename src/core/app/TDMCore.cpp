@@ -49,6 +49,8 @@ void TDMCore::FormShow()
     deck2_->Device = system.SoundDevice;
     jingle_->Device = system.SoundDevice;
     monitor_->Device = system.PreDevice;
+    deck1_->Channel->UseRamCache = system.UseRamCache;
+    deck2_->Channel->UseRamCache = system.UseRamCache;
 }
 
 void TDMCore::DeferredStartup()

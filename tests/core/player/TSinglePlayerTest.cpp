@@ -31,6 +31,8 @@ struct CodeCase {
     uint32_t fadeTime;
     std::function<void(PlayerRig&)> act;
     std::vector<int> codes;
+
+    friend void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StateCodes : public testing::TestWithParam<CodeCase> {};
@@ -191,6 +193,27 @@ TEST(TSinglePlayer, TitleDestroyedWhileLoadedIsTreatedAsNone)
     EXPECT_EQ(rig.codes, (std::vector<int>{2, 4, 1}));
 }
 
+TEST(TSinglePlayer, ControlsReachTheStreamAndBandMinusOneDoesNothing)
+{
+    PlayerRig rig;
+    rig.Load("five.wav");
+    rig.player->SetVolume(80);
+    EXPECT_EQ(rig.player->Volume(), 80);
+    rig.player->SetBandGain(4, 3.5f);
+    rig.player->SetBandGain(-1, 9);
+    for (int band = 0; band < 10; ++band) EXPECT_EQ(rig.player->Channel->BandGain(band), band == 4 ? 3.5f : 0.0f);
+    rig.player->SetTempo(5);
+    rig.player->SetPitch(1.5f);
+    rig.player->SetRate(48000);
+    EXPECT_EQ(rig.player->Channel->Stream->Tempo(), 5.0f);
+    EXPECT_EQ(rig.player->Channel->Stream->Pitch(), 1.5f);
+    rig.player->Play();
+    EXPECT_EQ(rig.player->Channel->Stream->Rate(), 0.0f) << "a start plays at the title's own rate";
+    rig.player->SeekMs(2500);
+    rig.Render(100);
+    EXPECT_NEAR(rig.player->Position(), 2.6 , 0.05);
+}
+
 TEST(TSinglePlayer, RamCacheLoadPlaysFromMemory)
 {
     PlayerRig rig;
@@ -205,6 +228,8 @@ TEST(TSinglePlayer, RamCacheLoadPlaysFromMemory)
 struct BadInput {
     const char* fixture;
     bool loads;
+
+    friend void PrintTo(const BadInput& b, std::ostream* os) { *os << b.fixture; }
 };
 
 class BadInputs : public testing::TestWithParam<BadInput> {};
