@@ -2,7 +2,7 @@
 
 #include "AudioDevice.h"
 
-#include <soundtouch/SoundTouch.h>
+#include "Stretcher.h"
 
 #include <fftw3.h>
 
@@ -17,11 +17,7 @@ constexpr size_t kRingFrames = 1 << 17;  // about three seconds
 constexpr int kDecodeChunk = 4096;
 constexpr int kStretchChunk = 1024;
 constexpr size_t kReadyFrames = 16384;
-
-bool Neutral(float tempo, float pitch, double rateRatio)
-{
-    return tempo == 0 && pitch == 0 && rateRatio == 1;
-}
+constexpr size_t kInputHistoryFrames = 16384;
 }  // namespace
 
 AudioStream::AudioStream() : ring_(kRingFrames), equalizer_(kRate) {}
@@ -44,7 +40,8 @@ bool AudioStream::Start()
 {
     length_ = decoder_.LengthSeconds();
     sourceRate_ = decoder_.SourceRate();
-    stretch_ = std::make_unique<soundtouch::SoundTouch>();
+    stretch_ = new Stretcher(0, 0, sourceRate_);
+    inputHistory_.assign(kInputHistoryFrames * 2, 0.0f);
     scratch_.assign(size_t(kStretchChunk) * 2, 0.0f);
     block_.assign(size_t(kMaxBlock) * 2, 0.0f);
     decodeThread_ = std::thread([this] { DecodeLoop(); });
@@ -56,6 +53,9 @@ AudioStream::~AudioStream()
     if (device_) device_->Detach(this);
     quit_.store(true);
     if (decodeThread_.joinable()) decodeThread_.join();
+    delete stretch_;
+    delete pendingStretch_.exchange(nullptr);
+    FreeRetiredStretchers();
 }
 
 void AudioStream::AttachTo(AudioDevice* device)
@@ -68,25 +68,11 @@ void AudioStream::AttachTo(AudioDevice* device)
 
 // ---- decode thread ----
 
-void AudioStream::WarmStretcher()
-{
-    // Grow the stretcher's buffers to their working size here, so the audio thread never does.
-    stretch_->setSampleRate(kRate);
-    stretch_->setChannels(2);
-    std::vector<float> silence(size_t(kStretchChunk) * 2 * 2, 0.0f);
-    stretch_->setTempoChange(50);
-    stretch_->putSamples(silence.data(), kStretchChunk * 2);
-    stretch_->setTempoChange(-50);
-    stretch_->putSamples(silence.data(), kStretchChunk * 2);
-    stretch_->flush();
-    stretch_->clear();
-    stretch_->setTempoChange(0);
-    stretchReady_.store(true, std::memory_order_release);
-}
-
 void AudioStream::DecodeLoop()
 {
-    WarmStretcher();
+    // Grow the first stretcher's buffers here, so the audio thread never does.
+    stretch_->Warm(2 * kStretchChunk);
+    stretchReady_.store(true, std::memory_order_release);
     std::vector<float> buffer(size_t(kDecodeChunk) * 2);
     uint32_t gen = 0;
     bool atEnd = false;
@@ -179,6 +165,30 @@ void AudioStream::SlideToSilence(int ms)
     slideSeq_.store(++commandSeq_, std::memory_order_release);
 }
 
+void AudioStream::SetPitch(float semitones)
+{
+    if (pitch_.exchange(semitones, std::memory_order_relaxed) != semitones) ReplaceStretcher();
+}
+
+void AudioStream::SetRate(float hz)
+{
+    if (rate_.exchange(hz, std::memory_order_relaxed) != hz) ReplaceStretcher();
+}
+
+void AudioStream::ReplaceStretcher()
+{
+    FreeRetiredStretchers();
+    auto* next = new Stretcher(pitch_.load(std::memory_order_relaxed), rate_.load(std::memory_order_relaxed), sourceRate_);
+    // Large enough for the refill on adoption and a flush at the slowest tempo.
+    next->Warm(int(kInputHistoryFrames));
+    delete pendingStretch_.exchange(next, std::memory_order_acq_rel);
+}
+
+void AudioStream::FreeRetiredStretchers()
+{
+    while (auto retired = retiredStretch_.Pop()) delete *retired;
+}
+
 uint32_t AudioStream::SetSync(double position, int user)
 {
     for (int i = 0; i < kSyncSlots; ++i) {
@@ -249,50 +259,67 @@ void AudioStream::ApplyCommands()
     appliedVolumeSeq_ = volumeSeq;
     appliedSlideSeq_ = slideSeq;
 
+    AdoptPendingStretcher();
     const float tempo = tempo_.load(std::memory_order_relaxed);
-    const float pitch = pitch_.load(std::memory_order_relaxed);
-    const float rate = rate_.load(std::memory_order_relaxed);
-    if (tempo != appliedTempo_ || pitch != appliedPitch_ || rate != appliedRate_) {
-        appliedTempo_ = tempo;
-        appliedPitch_ = pitch;
-        appliedRate_ = rate;
-        const double rateRatio = rate > 0 ? double(rate) / sourceRate_ : 1.0;
-        stretch_->setTempoChange(tempo);
-        stretch_->setPitchSemiTones(pitch);
-        stretch_->setRate(rateRatio);
-        stretchRatio_ = (1 + tempo / 100.0) * rateRatio;
+    if (tempo != stretch_->Tempo()) {
+        stretch_->SetTempo(tempo);
+        stretchRatio_ = stretch_->SourcePerOutput();
     }
+}
+
+void AudioStream::AdoptPendingStretcher()
+{
+    if (!pendingStretch_.load(std::memory_order_acquire)) return;
+    Stretcher* old = stretch_;
+    if (!retiredStretch_.Push(old)) return;  // the UI thread frees the retired ones first
+    Stretcher* next = pendingStretch_.exchange(nullptr, std::memory_order_acq_rel);
+    next->SetTempo(old->Tempo());
+    if (stretchActive_) {
+        // Give the new stretcher what the old one held, so playback goes on where it was.
+        const size_t held = std::min(size_t(std::max(0.0, old->PendingSourceFrames())), inputHistoryFill_);
+        size_t from = (inputHistoryAt_ + kInputHistoryFrames - held) % kInputHistoryFrames;
+        for (size_t left = held; left > 0;) {
+            const size_t n = std::min(left, kInputHistoryFrames - from);
+            next->Put(inputHistory_.data() + from * 2, int(n));
+            from = (from + n) % kInputHistoryFrames;
+            left -= n;
+        }
+    }
+    stretch_ = next;
+    stretchFlushed_ = false;
+    stretchRatio_ = next->SourcePerOutput();
 }
 
 int AudioStream::Produce(float* out, int frames)
 {
-    const double rateRatio = appliedRate_ > 0 ? double(appliedRate_) / sourceRate_ : 1.0;
-    const bool neutral = Neutral(appliedTempo_, appliedPitch_, rateRatio);
+    const bool neutral = stretch_->Neutral();
     const bool atEnd = eofGen_.load(std::memory_order_acquire) == consumedGen_.load(std::memory_order_relaxed);
     if (!neutral && !stretchActive_) {
-        stretch_->clear();
+        stretch_->Clear();
+        inputHistoryFill_ = 0;
         stretchActive_ = true;
         stretchFlushed_ = false;
     }
     int produced = 0;
     while (produced < frames) {
         if (stretchActive_) {
-            produced += int(stretch_->receiveSamples(out + size_t(produced) * 2, uint(frames - produced)));
+            produced += stretch_->Receive(out + size_t(produced) * 2, frames - produced);
             if (produced == frames) break;
             if (neutral) {
                 // Back to the plain path once the stretcher is drained.
-                stretch_->clear();
+                stretch_->Clear();
                 stretchActive_ = false;
                 continue;
             }
             const size_t n = ring_.Read(scratch_.data(), size_t(kStretchChunk));
             if (n == 0) {
                 if (!atEnd || stretchFlushed_) break;
-                stretch_->flush();
+                stretch_->Flush();
                 stretchFlushed_ = true;
                 continue;
             }
-            stretch_->putSamples(scratch_.data(), uint(n));
+            stretch_->Put(scratch_.data(), int(n));
+            RememberInput(scratch_.data(), n);
             fed_ += double(n);
         } else {
             const size_t n = ring_.Read(out + size_t(produced) * 2, size_t(frames - produced));
@@ -304,10 +331,20 @@ int AudioStream::Produce(float* out, int frames)
     return produced;
 }
 
+void AudioStream::RememberInput(const float* frames, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        inputHistory_[inputHistoryAt_ * 2] = frames[i * 2];
+        inputHistory_[inputHistoryAt_ * 2 + 1] = frames[i * 2 + 1];
+        inputHistoryAt_ = (inputHistoryAt_ + 1) % kInputHistoryFrames;
+    }
+    inputHistoryFill_ = std::min(inputHistoryFill_ + count, kInputHistoryFrames);
+}
+
 double AudioStream::CurrentPosition()
 {
     double frames = fed_;
-    if (stretchActive_) frames -= stretch_->numUnprocessedSamples() + stretch_->numSamples() * stretchRatio_;
+    if (stretchActive_) frames -= stretch_->PendingSourceFrames();
     return std::clamp(origin_ + std::max(frames, 0.0) / kRate, 0.0, std::max(length_, origin_));
 }
 
@@ -350,7 +387,8 @@ void AudioStream::RenderInto(float* mix, int frames)
         // Silence until the decode thread has answered the seek.
         if (decodeGen_.load(std::memory_order_acquire) != gen) return;
         ring_.DiscardUpTo(ackWriteIndex_.load(std::memory_order_relaxed));
-        stretch_->clear();
+        stretch_->Clear();
+        inputHistoryFill_ = 0;
         stretchFlushed_ = false;
         equalizer_.Reset();
         origin_ = ackPosition_.load(std::memory_order_relaxed);

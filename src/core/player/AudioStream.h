@@ -19,10 +19,8 @@
 #include <thread>
 #include <vector>
 
-namespace soundtouch {
-class SoundTouch;
-}
 class AudioDevice;
+class Stretcher;
 
 // One playable title: decoder, tempo/pitch/rate, equaliser, volume and slide, sync points,
 // level and spectrum capture. Positions are seconds of the title, also under tempo change.
@@ -66,9 +64,10 @@ public:
     // Slides the volume to silence in `ms`, then stops.
     void SlideToSilence(int ms);
     void SetTempo(float percent) { tempo_.store(percent, std::memory_order_relaxed); }
-    void SetPitch(float semitones) { pitch_.store(semitones, std::memory_order_relaxed); }
+    // A new pitch or rate builds a new stretcher here; the audio thread takes it over.
+    void SetPitch(float semitones);
     // 0 = the title's own rate.
-    void SetRate(float hz) { rate_.store(hz, std::memory_order_relaxed); }
+    void SetRate(float hz);
     float Tempo() const { return tempo_.load(std::memory_order_relaxed); }
     float Pitch() const { return pitch_.load(std::memory_order_relaxed); }
     float Rate() const { return rate_.load(std::memory_order_relaxed); }
@@ -106,10 +105,14 @@ private:
     AudioStream();
     bool Start();
     void DecodeLoop();
-    void WarmStretcher();
+    void ReplaceStretcher();
+    void FreeRetiredStretchers();
+    // Audio thread: takes over a pending stretcher, refilled with the input the old one held.
+    void AdoptPendingStretcher();
     // Audio thread helpers.
     void ApplyCommands();
     int Produce(float* out, int frames);
+    void RememberInput(const float* frames, size_t count);
     double CurrentPosition();
     void Capture(const float* out, int frames);
     void RaiseSyncs(double from, double to, bool ended);
@@ -159,13 +162,20 @@ private:
 
     PeakingEqualizer equalizer_;
 
+    // Stretchers travel UI -> audio thread through pendingStretch_ and back through
+    // retiredStretch_; the UI thread frees them.
+    std::atomic<Stretcher*> pendingStretch_{nullptr};
+    SpscQueue<Stretcher*, 8> retiredStretch_;
+
     // Audio thread only.
-    std::unique_ptr<soundtouch::SoundTouch> stretch_;
+    Stretcher* stretch_ = nullptr;
+    std::vector<float> inputHistory_;  // the last frames given to the stretcher
+    size_t inputHistoryAt_ = 0;
+    size_t inputHistoryFill_ = 0;
     std::vector<float> scratch_;
     std::vector<float> block_;
     bool stretchActive_ = false;
     bool stretchFlushed_ = false;
-    float appliedTempo_ = 0, appliedPitch_ = 0, appliedRate_ = 0;
     double stretchRatio_ = 1;  // source frames per output frame
     double fed_ = 0;           // source frames taken from the ring since the last seek target
     double origin_ = 0;        // seconds of the last seek target
