@@ -25,6 +25,38 @@ TEST(TSinglePlayer, FadeSyncsFireAtTheFadePointAndHalfWayThroughTheFade)
     EXPECT_EQ(rig.codes, (std::vector<int>{2, 4, 6, 5, 1}));
 }
 
+TEST(TSinglePlayer, SetFadeTimeMovesTheFadeSyncsOfThePlayingTitle)
+{
+    PlayerRig rig;
+    rig.Load("long200.wav");
+    rig.player->Play();
+    rig.player->SetFadeTime(3000);
+    rig.player->SetFadeTime(3000);  // the same time again changes nothing
+    rig.player->SetPosition(196.5);
+    rig.Render(2500);
+    EXPECT_NEAR(rig.PositionOf(TSinglePlayer::kFadePoint), 197.0, kBlock);
+    EXPECT_NEAR(rig.PositionOf(TSinglePlayer::kNextDue), 198.5, kBlock);
+}
+
+TEST(TSinglePlayer, PollReportsPositionAndLengthEvery50Ms)
+{
+    PlayerRig rig;
+    std::vector<std::pair<double, double>> reports;
+    rig.player->OnPosition = [&](TSinglePlayer&, TPlayerChannel&, double position, double length) {
+        reports.emplace_back(position, length);
+    };
+    rig.Load("five.wav");
+    rig.player->Play();
+    rig.Render(1020);
+    ASSERT_EQ(reports.size(), 20u);
+    EXPECT_NEAR(reports.front().first, 0.05, kBlock);
+    EXPECT_NEAR(reports.back().first, 1.0, kBlock);
+    EXPECT_NEAR(reports.back().second, 5.0, 0.01);
+    rig.player->Pause(true);
+    rig.Render(500);
+    EXPECT_EQ(reports.size(), 20u) << "no poll while paused";
+}
+
 struct CodeCase {
     const char* name;
     const char* fixture;
