@@ -26,6 +26,7 @@ extern "C" {
 #include <cstdio>
 #include <map>
 #include <thread>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -125,6 +126,13 @@ void DeckChainOffline(benchmark::State& state)
 }
 BENCHMARK(DeckChainOffline)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 // The mix of two decks (tempo and equaliser), jingle and monitor, one 512-frame buffer at a
 // time; the decoders are let catch up outside the timed part.
 void MixFourStreams512(benchmark::State& state)
@@ -145,6 +153,7 @@ void MixFourStreams512(benchmark::State& state)
     }
     std::vector<float> out(512 * 2);
     std::vector<double> shares;
+    std::vector<double> cpuShares;
     const double period = 512.0 / 44100.0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -154,13 +163,22 @@ void MixFourStreams512(benchmark::State& state)
         }
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadCpuSeconds();
         device.Mix(out.data(), 512);
+        const double c1 = ThreadCpuSeconds();
         const auto t1 = std::chrono::steady_clock::now();
         shares.push_back(std::chrono::duration<double>(t1 - t0).count() / period);
+        cpuShares.push_back((c1 - c0) / period);
     }
-    std::sort(shares.begin(), shares.end());
-    state.counters["median_share_pct"] = 100 * shares[shares.size() / 2];
-    state.counters["p99_share_pct"] = 100 * shares[std::min(shares.size() - 1, shares.size() * 99 / 100)];
+    // Wall time includes being preempted on a busy machine; thread CPU time is the mix's own work.
+    const auto percentile = [](std::vector<double>& v, size_t permille) {
+        std::sort(v.begin(), v.end());
+        return 100 * v[std::min(v.size() - 1, v.size() * permille / 1000)];
+    };
+    state.counters["median_share_pct"] = percentile(shares, 500);
+    state.counters["p99_share_pct"] = percentile(shares, 990);
+    state.counters["cpu_median_pct"] = percentile(cpuShares, 500);
+    state.counters["cpu_p99_pct"] = percentile(cpuShares, 990);
 }
 BENCHMARK(MixFourStreams512)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
