@@ -103,16 +103,20 @@ void AudioStream::DecodeLoop()
 bool AudioStream::AudioReady() const
 {
     const uint32_t gen = seekGen_.load(std::memory_order_acquire);
-    return decodeGen_.load(std::memory_order_acquire) == gen && stretchReady_.load(std::memory_order_acquire)
-           && (ring_.ReadableFrames() > 0 || eofGen_.load(std::memory_order_acquire) == gen);
+    return decodeGen_.load(std::memory_order_acquire) == gen &&
+           stretchReady_.load(std::memory_order_acquire) &&
+           (ring_.ReadableFrames() > 0 || eofGen_.load(std::memory_order_acquire) == gen);
 }
 
 void AudioStream::WaitReady() const
 {
     for (;;) {
         const uint32_t gen = seekGen_.load(std::memory_order_acquire);
-        const bool acked = decodeGen_.load(std::memory_order_acquire) == gen && stretchReady_.load(std::memory_order_acquire);
-        if (acked && (eofGen_.load(std::memory_order_acquire) == gen || ring_.ReadableFrames() >= kReadyFrames)) return;
+        const bool acked = decodeGen_.load(std::memory_order_acquire) == gen &&
+                           stretchReady_.load(std::memory_order_acquire);
+        if (acked && (eofGen_.load(std::memory_order_acquire) == gen ||
+                      ring_.ReadableFrames() >= kReadyFrames))
+            return;
         std::this_thread::yield();
     }
 }
@@ -147,7 +151,8 @@ void AudioStream::SetPosition(double seconds)
 double AudioStream::Position() const
 {
     const uint32_t gen = seekGen_.load(std::memory_order_acquire);
-    if (consumedGen_.load(std::memory_order_acquire) != gen) return seekTarget_.load(std::memory_order_relaxed);
+    if (consumedGen_.load(std::memory_order_acquire) != gen)
+        return seekTarget_.load(std::memory_order_relaxed);
     return position_.load(std::memory_order_relaxed);
 }
 
@@ -178,7 +183,8 @@ void AudioStream::SetRate(float hz)
 void AudioStream::ReplaceStretcher()
 {
     FreeRetiredStretchers();
-    auto* next = new Stretcher(pitch_.load(std::memory_order_relaxed), rate_.load(std::memory_order_relaxed), sourceRate_);
+    auto* next = new Stretcher(pitch_.load(std::memory_order_relaxed),
+                               rate_.load(std::memory_order_relaxed), sourceRate_);
     // Large enough for the refill on adoption and a flush at the slowest tempo.
     next->Warm(int(kInputHistoryFrames));
     delete pendingStretch_.exchange(next, std::memory_order_acq_rel);
@@ -224,7 +230,8 @@ std::array<float, AudioStream::kFftValues> AudioStream::Fft() const
     }
     const uint32_t at = historyAt_.load(std::memory_order_acquire);
     for (int i = 0; i < n; ++i) {
-        const float window = 0.5f - 0.5f * std::cos(2 * std::numbers::pi_v<float> * float(i) / (n - 1));
+        const float window =
+            0.5f - 0.5f * std::cos(2 * std::numbers::pi_v<float> * float(i) / (n - 1));
         in[i] = history_[(at + uint32_t(i)) % n].load(std::memory_order_relaxed) * window;
     }
     fftwf_execute(plan);
@@ -276,7 +283,8 @@ void AudioStream::AdoptPendingStretcher()
     next->SetTempo(old->Tempo());
     if (stretchActive_) {
         // Give the new stretcher what the old one held, so playback goes on where it was.
-        const size_t held = std::min(size_t(std::max(0.0, old->PendingSourceFrames())), inputHistoryFill_);
+        const size_t held =
+            std::min(size_t(std::max(0.0, old->PendingSourceFrames())), inputHistoryFill_);
         size_t from = (inputHistoryAt_ + kInputHistoryFrames - held) % kInputHistoryFrames;
         for (size_t left = held; left > 0;) {
             const size_t n = std::min(left, kInputHistoryFrames - from);
@@ -293,7 +301,8 @@ void AudioStream::AdoptPendingStretcher()
 int AudioStream::Produce(float* out, int frames)
 {
     const bool neutral = stretch_->Neutral();
-    const bool atEnd = eofGen_.load(std::memory_order_acquire) == consumedGen_.load(std::memory_order_relaxed);
+    const bool atEnd =
+        eofGen_.load(std::memory_order_acquire) == consumedGen_.load(std::memory_order_relaxed);
     if (!neutral && !stretchActive_) {
         stretch_->Clear();
         inputHistoryFill_ = 0;
@@ -359,7 +368,9 @@ void AudioStream::Capture(const float* out, int frames)
         at = (at + 1) % 1024;
     }
     historyAt_.store(at, std::memory_order_release);
-    const auto scale = [](float peak) { return uint32_t(std::lround(std::min(peak, 1.0f) * 32768)); };
+    const auto scale = [](float peak) {
+        return uint32_t(std::lround(std::min(peak, 1.0f) * 32768));
+    };
     level_.store(scale(left) | (scale(right) << 16), std::memory_order_relaxed);
 }
 
@@ -420,7 +431,8 @@ void AudioStream::RenderInto(float* mix, int frames)
     const double position = CurrentPosition();
     const bool atEnd = eofGen_.load(std::memory_order_acquire) == gen;
     const bool ended = produced < frames && atEnd && ring_.ReadableFrames() == 0;
-    position_.store(ended ? std::max(position, lastPosition_) : position, std::memory_order_relaxed);
+    position_.store(ended ? std::max(position, lastPosition_) : position,
+                    std::memory_order_relaxed);
     RaiseSyncs(lastPosition_, position, ended);
     lastPosition_ = position;
     if (ended || slidOut) {

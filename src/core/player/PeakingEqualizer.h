@@ -9,7 +9,8 @@
 class PeakingEqualizer {
 public:
     static constexpr int kBands = 10;
-    static constexpr std::array<float, kBands> kCentres = {60, 170, 310, 600, 1000, 3000, 6000, 12000, 14000, 16000};
+    static constexpr std::array<float, kBands> kCentres = {60,   170,  310,   600,   1000,
+                                                           3000, 6000, 12000, 14000, 16000};
     static constexpr float kBandwidthOctaves = 2.5f;
 
     explicit PeakingEqualizer(double sampleRate = 44100) : sampleRate_(sampleRate) {}
@@ -32,6 +33,6 @@ private:
 
     double sampleRate_;
     std::array<std::atomic<float>, kBands> gains_{};
-    std::array<float, kBands> applied_{};  // audio thread
+    std::array<float, kBands> applied_{};   // audio thread
     std::array<Biquad, kBands> filters_{};  // audio thread
 };

@@ -20,8 +20,16 @@ public:
     }
 
     size_t Capacity() const { return capacity_; }
-    size_t ReadableFrames() const { return size_t(write_.load(std::memory_order_acquire) - read_.load(std::memory_order_relaxed)); }
-    size_t WritableFrames() const { return capacity_ - size_t(write_.load(std::memory_order_relaxed) - read_.load(std::memory_order_acquire)); }
+    size_t ReadableFrames() const
+    {
+        return size_t(write_.load(std::memory_order_acquire) -
+                      read_.load(std::memory_order_relaxed));
+    }
+    size_t WritableFrames() const
+    {
+        return capacity_ - size_t(write_.load(std::memory_order_relaxed) -
+                                  read_.load(std::memory_order_acquire));
+    }
     uint64_t WriteIndex() const { return write_.load(std::memory_order_acquire); }
 
     // Producer side.
@@ -54,7 +62,8 @@ public:
     // Consumer side: drops everything written before the producer's index `upTo`.
     void DiscardUpTo(uint64_t upTo)
     {
-        if (upTo > read_.load(std::memory_order_relaxed)) read_.store(upTo, std::memory_order_release);
+        if (upTo > read_.load(std::memory_order_relaxed))
+            read_.store(upTo, std::memory_order_release);
     }
 
 private:

@@ -7,7 +7,9 @@
 #include <vector>
 
 Stretcher::Stretcher(float pitchSemitones, float rateHz, int sourceRate)
-    : Pitch(pitchSemitones), Rate(rateHz), RateRatio(rateHz > 0 ? double(rateHz) / sourceRate : 1.0),
+    : Pitch(pitchSemitones),
+      Rate(rateHz),
+      RateRatio(rateHz > 0 ? double(rateHz) / sourceRate : 1.0),
       touch_(std::make_unique<soundtouch::SoundTouch>())
 {
     touch_->setSampleRate(AudioDecoder::kEngineRate);
@@ -39,7 +41,8 @@ void Stretcher::SetTempo(float percent)
 
 double Stretcher::PendingSourceFrames() const
 {
-    return double(touch_->numUnprocessedSamples()) + double(touch_->numSamples()) * SourcePerOutput();
+    return double(touch_->numUnprocessedSamples()) +
+           double(touch_->numSamples()) * SourcePerOutput();
 }
 
 void Stretcher::Put(const float* frames, int count)

@@ -22,7 +22,7 @@ public:
     void Warm(int frames);
 
     const float Pitch;
-    const float Rate;      // Hz, 0 = the title's own rate
+    const float Rate;  // Hz, 0 = the title's own rate
     const double RateRatio;
 
     // Audio thread from here on.

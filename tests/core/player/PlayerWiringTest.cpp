@@ -49,7 +49,8 @@ TEST(PlayerWiring, CoreOwnsFourPlayersOpensTheMainDeviceAndStopsThemSilentlyAtCl
     env.xdgDataHome = dir.filePath("data");
     env.xdgConfigHome = dir.filePath("config");
     env.executableDir = dir.filePath("bin");
-    TDMCore core({questions, progress, wait, pump, clock}, env, TSettingsDefaults::Designed(), AudioEngine::Mode::Null);
+    TDMCore core({questions, progress, wait, pump, clock}, env, TSettingsDefaults::Designed(),
+                 AudioEngine::Mode::Null);
     core.FormShow();
     core.DeferredStartup();
     ASSERT_NE(core.Audio().Device(core.IniImage().System.SoundDevice), nullptr);
