@@ -236,7 +236,7 @@ std::array<float, AudioStream::kFftValues> AudioStream::Fft() const
     }
     fftwf_execute(plan);
     for (int k = 0; k < kFftValues; ++k)
-        out[size_t(k)] = std::hypot(spectrum[k + 1][0], spectrum[k + 1][1]) * (4.0f / n);
+        out[size_t(k)] = std::hypot(spectrum[k][0], spectrum[k][1]) * (4.0f / n);  // bin k: k x 44100 / 1024 Hz
     {
         std::lock_guard lock(planLock);
         fftwf_destroy_plan(plan);

@@ -53,7 +53,7 @@ struct StreamRig {
     int PeakBin()
     {
         const auto fft = stream->Fft();
-        return int(std::max_element(fft.begin(), fft.end()) - fft.begin()) + 1;
+        return int(std::max_element(fft.begin(), fft.end()) - fft.begin());
     }
 };
 
