@@ -103,19 +103,22 @@ void AudioStream::DecodeLoop()
 bool AudioStream::AudioReady() const
 {
     const uint32_t gen = seekGen_.load(std::memory_order_acquire);
-    return decodeGen_.load(std::memory_order_acquire) == gen &&
-           stretchReady_.load(std::memory_order_acquire) &&
-           (ring_.ReadableFrames() > 0 || eofGen_.load(std::memory_order_acquire) == gen);
+    if (decodeGen_.load(std::memory_order_acquire) != gen || !stretchReady_.load(std::memory_order_acquire))
+        return false;
+    // Frames written before the decode thread answered the seek will be dropped.
+    const uint64_t from = consumedGen_.load(std::memory_order_acquire) == gen
+                              ? ring_.ReadIndex()
+                              : std::max(ring_.ReadIndex(), ackWriteIndex_.load(std::memory_order_relaxed));
+    return ring_.WriteIndex() > from || eofGen_.load(std::memory_order_acquire) == gen;
 }
 
-void AudioStream::WaitReady() const
+void AudioStream::WaitReady()
 {
     for (;;) {
         const uint32_t gen = seekGen_.load(std::memory_order_acquire);
-        const bool acked = decodeGen_.load(std::memory_order_acquire) == gen &&
-                           stretchReady_.load(std::memory_order_acquire);
-        if (acked && (eofGen_.load(std::memory_order_acquire) == gen ||
-                      ring_.ReadableFrames() >= kReadyFrames))
+        // Dropping the frames before a seek here lets the decode thread refill the ring.
+        if (stretchReady_.load(std::memory_order_acquire) && AdoptSeek(gen) &&
+            (eofGen_.load(std::memory_order_acquire) == gen || ring_.ReadableFrames() >= kReadyFrames))
             return;
         std::this_thread::yield();
     }
@@ -384,6 +387,23 @@ void AudioStream::RaiseSyncs(double from, double to, bool ended)
     }
 }
 
+bool AudioStream::AdoptSeek(uint32_t gen)
+{
+    if (gen == consumedGen_.load(std::memory_order_relaxed)) return true;
+    if (decodeGen_.load(std::memory_order_acquire) != gen) return false;
+    ring_.DiscardUpTo(ackWriteIndex_.load(std::memory_order_relaxed));
+    stretch_->Clear();
+    inputHistoryFill_ = 0;
+    stretchFlushed_ = false;
+    equalizer_.Reset();
+    origin_ = ackPosition_.load(std::memory_order_relaxed);
+    fed_ = 0;
+    lastPosition_ = origin_ > 0 ? origin_ : -1;
+    position_.store(origin_, std::memory_order_relaxed);
+    consumedGen_.store(gen, std::memory_order_release);
+    return true;
+}
+
 void AudioStream::RenderInto(float* mix, int frames)
 {
     // Until the decode thread has made the stretcher ready, the stream is silent.
@@ -394,20 +414,8 @@ void AudioStream::RenderInto(float* mix, int frames)
         return;
     }
     const uint32_t gen = seekGen_.load(std::memory_order_acquire);
-    if (gen != consumedGen_.load(std::memory_order_relaxed)) {
-        // Silence until the decode thread has answered the seek.
-        if (decodeGen_.load(std::memory_order_acquire) != gen) return;
-        ring_.DiscardUpTo(ackWriteIndex_.load(std::memory_order_relaxed));
-        stretch_->Clear();
-        inputHistoryFill_ = 0;
-        stretchFlushed_ = false;
-        equalizer_.Reset();
-        origin_ = ackPosition_.load(std::memory_order_relaxed);
-        fed_ = 0;
-        lastPosition_ = origin_ > 0 ? origin_ : -1;
-        position_.store(origin_, std::memory_order_relaxed);
-        consumedGen_.store(gen, std::memory_order_release);
-    }
+    // Silence until the decode thread has answered the seek.
+    if (!AdoptSeek(gen)) return;
 
     float* out = block_.data();
     const int produced = Produce(out, frames);

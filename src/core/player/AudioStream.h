@@ -85,8 +85,9 @@ public:
 
     // The decode thread has delivered the first audio (or found the end).
     bool AudioReady() const;
-    // Offline rendering: waits until the decode thread is far enough ahead (or at the end).
-    void WaitReady() const;
+    // Offline rendering, on the thread that renders: waits until the decode thread is far
+    // enough ahead (or at the end).
+    void WaitReady();
 
     // ---- audio thread ----
     // Adds this stream's output to `mix`. Frames at most kMaxBlock.
@@ -105,6 +106,8 @@ private:
     AudioStream();
     bool Start();
     void DecodeLoop();
+    // Audio thread: once the decode thread has answered seek `gen`, drops what came before.
+    bool AdoptSeek(uint32_t gen);
     void ReplaceStretcher();
     void FreeRetiredStretchers();
     // Audio thread: takes over a pending stretcher, refilled with the input the old one held.

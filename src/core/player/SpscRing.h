@@ -31,6 +31,7 @@ public:
                                   read_.load(std::memory_order_acquire));
     }
     uint64_t WriteIndex() const { return write_.load(std::memory_order_acquire); }
+    uint64_t ReadIndex() const { return read_.load(std::memory_order_acquire); }
 
     // Producer side.
     size_t Write(const float* frames, size_t count)
