@@ -17,7 +17,7 @@ constexpr size_t kRingFrames = 1 << 17;  // about three seconds
 constexpr int kDecodeChunk = 4096;
 constexpr int kStretchChunk = 1024;
 constexpr size_t kReadyFrames = 16384;
-constexpr size_t kInputHistoryFrames = 16384;
+constexpr size_t kInputHistoryFrames = 8192;
 }  // namespace
 
 AudioStream::AudioStream() : ring_(kRingFrames), equalizer_(kRate) {}

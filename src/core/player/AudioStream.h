@@ -1,7 +1,5 @@
 #pragma once
-// Shared by three threads. The UI thread creates, controls and frees the stream (atomics only);
-// the stream's decode thread fills the PCM ring; the audio callback of its device renders it.
-// Sync points leave the audio callback through an SPSC queue that the UI thread drains.
+// Threads: UI controls (atomics), decode thread fills the ring, audio callback renders; sync events go back through an SPSC queue.
 
 #include "AudioDecoder.h"
 #include "PeakingEqualizer.h"

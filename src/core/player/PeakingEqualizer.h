@@ -1,6 +1,5 @@
 #pragma once
-// Shared by two threads: the UI thread sets band gains (atomics), the audio callback filters and
-// picks up changed gains itself; nothing else is shared.
+// Threads: the UI sets band gains (atomics), the audio callback filters and picks the gains up itself.
 
 #include <array>
 #include <atomic>

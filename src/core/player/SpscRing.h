@@ -1,6 +1,5 @@
 #pragma once
-// Shared by two threads: the decode thread writes frames, the audio callback reads them; they meet
-// only through the two atomic indices (single producer, single consumer, wait-free).
+// Threads: the decode thread writes, the audio callback reads; they meet only in the two atomic indices.
 
 #include <algorithm>
 #include <atomic>

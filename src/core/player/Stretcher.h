@@ -1,6 +1,5 @@
 #pragma once
-// Built and warmed off the audio thread (UI or decode thread), then handed to the audio thread,
-// which alone uses it until it hands it back for freeing (see AudioStream).
+// Threads: built and warmed off the audio thread, then used by the audio thread alone until handed back (see AudioStream).
 
 #include <memory>
 
