@@ -1,5 +1,5 @@
 #pragma once
-// Threads: UI attaches/detaches streams and sets the gain, the audio thread mixes; they meet in atomic slots (Detach waits out a running mix).
+// Threads: UI attaches streams and sets the gain, the audio thread mixes; via atomic slots.
 
 #include <QString>
 

@@ -103,12 +103,14 @@ void AudioStream::DecodeLoop()
 bool AudioStream::AudioReady() const
 {
     const uint32_t gen = seekGen_.load(std::memory_order_acquire);
-    if (decodeGen_.load(std::memory_order_acquire) != gen || !stretchReady_.load(std::memory_order_acquire))
+    if (decodeGen_.load(std::memory_order_acquire) != gen ||
+        !stretchReady_.load(std::memory_order_acquire))
         return false;
     // Frames written before the decode thread answered the seek will be dropped.
-    const uint64_t from = consumedGen_.load(std::memory_order_acquire) == gen
-                              ? ring_.ReadIndex()
-                              : std::max(ring_.ReadIndex(), ackWriteIndex_.load(std::memory_order_relaxed));
+    const uint64_t from =
+        consumedGen_.load(std::memory_order_acquire) == gen
+            ? ring_.ReadIndex()
+            : std::max(ring_.ReadIndex(), ackWriteIndex_.load(std::memory_order_relaxed));
     return ring_.WriteIndex() > from || eofGen_.load(std::memory_order_acquire) == gen;
 }
 
@@ -118,7 +120,8 @@ void AudioStream::WaitReady()
         const uint32_t gen = seekGen_.load(std::memory_order_acquire);
         // Dropping the frames before a seek here lets the decode thread refill the ring.
         if (stretchReady_.load(std::memory_order_acquire) && AdoptSeek(gen) &&
-            (eofGen_.load(std::memory_order_acquire) == gen || ring_.ReadableFrames() >= kReadyFrames))
+            (eofGen_.load(std::memory_order_acquire) == gen ||
+             ring_.ReadableFrames() >= kReadyFrames))
             return;
         std::this_thread::yield();
     }
@@ -239,7 +242,8 @@ std::array<float, AudioStream::kFftValues> AudioStream::Fft() const
     }
     fftwf_execute(plan);
     for (int k = 0; k < kFftValues; ++k)
-        out[size_t(k)] = std::hypot(spectrum[k][0], spectrum[k][1]) * (4.0f / n);  // bin k: k x 44100 / 1024 Hz
+        // Bin k is k x 44100 / 1024 Hz; a full-scale sine reads about 1.
+        out[size_t(k)] = std::hypot(spectrum[k][0], spectrum[k][1]) * (4.0f / n);
     {
         std::lock_guard lock(planLock);
         fftwf_destroy_plan(plan);

@@ -1,5 +1,5 @@
 #pragma once
-// Threads: UI controls (atomics), decode thread fills the ring, audio callback renders; sync events go back through an SPSC queue.
+// Threads: UI controls, decode thread fills, audio callback renders; events return via SPSC.
 
 #include "AudioDecoder.h"
 #include "PeakingEqualizer.h"

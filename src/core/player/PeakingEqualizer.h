@@ -1,5 +1,5 @@
 #pragma once
-// Threads: the UI sets band gains (atomics), the audio callback filters and picks the gains up itself.
+// Threads: the UI sets band gains (atomics); the audio callback filters and picks them up.
 
 #include <array>
 #include <atomic>

@@ -1,5 +1,5 @@
 #pragma once
-// Threads: the decode thread writes, the audio callback reads; they meet only in the two atomic indices.
+// Threads: the decode thread writes, the audio callback reads; they meet in two atomic indices.
 
 #include <algorithm>
 #include <atomic>

@@ -1,5 +1,5 @@
 #pragma once
-// Threads: built and warmed off the audio thread, then used by the audio thread alone until handed back (see AudioStream).
+// Threads: built off the audio thread, then used by the audio thread alone until handed back.
 
 #include <memory>
 
