@@ -241,8 +241,8 @@ std::array<float, AudioStream::kFftValues> AudioStream::Fft() const
         in[i] = history_[(at + uint32_t(i)) % n].load(std::memory_order_relaxed) * window;
     }
     fftwf_execute(plan);
+    // Bin k is k x 44100 / 1024 Hz; a full-scale sine reads about 1.
     for (int k = 0; k < kFftValues; ++k)
-        // Bin k is k x 44100 / 1024 Hz; a full-scale sine reads about 1.
         out[size_t(k)] = std::hypot(spectrum[k][0], spectrum[k][1]) * (4.0f / n);
     {
         std::lock_guard lock(planLock);
