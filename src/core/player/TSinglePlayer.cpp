@@ -218,10 +218,9 @@ void TSinglePlayer::HandleEnd(bool fromSync)
 void TSinglePlayer::CountPlayIfDue(TPlayerTitle& title)
 {
     const uint32_t now = Tick();
-    if (title.StartTick == 0 || now <= title.StartTick || title.Length <= 0 ||
-        system_.StatisticsTime <= 0)
-        return;
-    const double needed = double(title.Length) * 1000.0 / (100.0 / double(system_.StatisticsTime));
+    if (title.StartTick == 0 || now <= title.StartTick || title.Length <= 0) return;
+    // The share of the length, in milliseconds, that must have been heard.
+    const double needed = double(title.Length) * 1000.0 * double(system_.StatisticsTime) / 100.0;
     if (double(now - title.StartTick) <= needed) return;
     title.StartTick = 0;
     if (OnCountPlay) OnCountPlay(title);
