@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // Interleaved stereo float frames.
@@ -37,11 +38,11 @@ public:
     {
         count = std::min(count, WritableFrames());
         const uint64_t w = write_.load(std::memory_order_relaxed);
-        for (size_t i = 0; i < count; ++i) {
-            const size_t at = size_t((w + i) & (capacity_ - 1)) * 2;
-            data_[at] = frames[i * 2];
-            data_[at + 1] = frames[i * 2 + 1];
-        }
+        // In at most two pieces: up to the end of the storage, then from its start.
+        const size_t at = size_t(w & (capacity_ - 1));
+        const size_t first = std::min(count, capacity_ - at);
+        std::memcpy(data_.data() + at * 2, frames, first * kFrameBytes);
+        std::memcpy(data_.data(), frames + first * 2, (count - first) * kFrameBytes);
         write_.store(w + count, std::memory_order_release);
         return count;
     }
@@ -51,11 +52,10 @@ public:
     {
         count = std::min(count, ReadableFrames());
         const uint64_t r = read_.load(std::memory_order_relaxed);
-        for (size_t i = 0; i < count; ++i) {
-            const size_t at = size_t((r + i) & (capacity_ - 1)) * 2;
-            frames[i * 2] = data_[at];
-            frames[i * 2 + 1] = data_[at + 1];
-        }
+        const size_t at = size_t(r & (capacity_ - 1));
+        const size_t first = std::min(count, capacity_ - at);
+        std::memcpy(frames, data_.data() + at * 2, first * kFrameBytes);
+        std::memcpy(frames + first * 2, data_.data(), (count - first) * kFrameBytes);
         read_.store(r + count, std::memory_order_release);
         return count;
     }
@@ -67,6 +67,7 @@ public:
     }
 
 private:
+    static constexpr size_t kFrameBytes = 2 * sizeof(float);
     size_t capacity_ = 0;
     std::vector<float> data_;
     alignas(64) std::atomic<uint64_t> write_{0};
