@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 // Interleaved stereo float frames.
 class SpscRing {
@@ -16,7 +16,8 @@ public:
         size_t n = 1;
         while (n < capacityFrames) n <<= 1;
         capacity_ = n;
-        data_.assign(n * 2, 0.0f);
+        // Left uninitialised: pages are touched only as the decoder fills them.
+        data_ = std::make_unique_for_overwrite<float[]>(n * 2);
     }
 
     size_t Capacity() const { return capacity_; }
@@ -41,8 +42,8 @@ public:
         // In at most two pieces: up to the end of the storage, then from its start.
         const size_t at = size_t(w & (capacity_ - 1));
         const size_t first = std::min(count, capacity_ - at);
-        std::memcpy(data_.data() + at * 2, frames, first * kFrameBytes);
-        std::memcpy(data_.data(), frames + first * 2, (count - first) * kFrameBytes);
+        std::memcpy(data_.get() + at * 2, frames, first * kFrameBytes);
+        std::memcpy(data_.get(), frames + first * 2, (count - first) * kFrameBytes);
         write_.store(w + count, std::memory_order_release);
         return count;
     }
@@ -54,8 +55,8 @@ public:
         const uint64_t r = read_.load(std::memory_order_relaxed);
         const size_t at = size_t(r & (capacity_ - 1));
         const size_t first = std::min(count, capacity_ - at);
-        std::memcpy(frames, data_.data() + at * 2, first * kFrameBytes);
-        std::memcpy(frames + first * 2, data_.data(), (count - first) * kFrameBytes);
+        std::memcpy(frames, data_.get() + at * 2, first * kFrameBytes);
+        std::memcpy(frames + first * 2, data_.get(), (count - first) * kFrameBytes);
         read_.store(r + count, std::memory_order_release);
         return count;
     }
@@ -69,7 +70,7 @@ public:
 private:
     static constexpr size_t kFrameBytes = 2 * sizeof(float);
     size_t capacity_ = 0;
-    std::vector<float> data_;
+    std::unique_ptr<float[]> data_;
     alignas(64) std::atomic<uint64_t> write_{0};
     alignas(64) std::atomic<uint64_t> read_{0};
 };
