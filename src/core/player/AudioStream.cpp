@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <numbers>
 
@@ -51,7 +52,11 @@ bool AudioStream::Start()
 AudioStream::~AudioStream()
 {
     if (device_) device_->Detach(this);
-    quit_.store(true);
+    {
+        std::lock_guard lock(wakeLock_);
+        quit_.store(true);
+    }
+    wake_.notify_one();
     if (decodeThread_.joinable()) decodeThread_.join();
     delete stretch_;
     delete pendingStretch_.exchange(nullptr);
@@ -88,7 +93,12 @@ void AudioStream::DecodeLoop()
             decodeGen_.store(gen, std::memory_order_release);
         }
         if (atEnd || ring_.WritableFrames() < size_t(kDecodeChunk)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // The audio thread frees space without waking us; the UI thread wakes us for a seek
+            // or the end.
+            std::unique_lock lock(wakeLock_);
+            wake_.wait_for(lock, std::chrono::milliseconds(1), [&] {
+                return quit_.load() || seekGen_.load(std::memory_order_acquire) != gen;
+            });
             continue;
         }
         const int n = decoder_.Read(buffer.data(), kDecodeChunk);
@@ -150,7 +160,11 @@ void AudioStream::SetPosition(double seconds)
 {
     seconds = std::clamp(seconds, 0.0, std::max(0.0, length_));
     seekTarget_.store(seconds, std::memory_order_relaxed);
-    seekGen_.fetch_add(1, std::memory_order_release);
+    {
+        std::lock_guard lock(wakeLock_);
+        seekGen_.fetch_add(1, std::memory_order_release);
+    }
+    wake_.notify_one();
     consumedAny_.store(false);
 }
 

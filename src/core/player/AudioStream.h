@@ -11,8 +11,10 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -124,6 +126,9 @@ private:
     SpscRing ring_;
     std::thread decodeThread_;
     std::atomic<bool> quit_{false};
+    // The UI thread wakes the decode thread for a seek or the end (never the audio thread).
+    std::mutex wakeLock_;
+    std::condition_variable wake_;
     AudioDevice* device_ = nullptr;
 
     // Seeks: the UI thread raises seekGen_; the decode thread answers with decodeGen_ after
