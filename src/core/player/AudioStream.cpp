@@ -133,7 +133,8 @@ void AudioStream::WaitReady()
             (eofGen_.load(std::memory_order_acquire) == gen ||
              ring_.ReadableFrames() >= kReadyFrames))
             return;
-        std::this_thread::yield();
+        // Offline only: a short sleep leaves the core to the decode thread.
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
 }
 
