@@ -159,7 +159,8 @@ void AudioStream::Stop()
 
 void AudioStream::SetPosition(double seconds)
 {
-    seconds = std::clamp(seconds, 0.0, std::max(0.0, length_));
+    // A title of unknown length takes any position; the decoder stops at its end.
+    seconds = length_ > 0 ? std::clamp(seconds, 0.0, length_) : std::max(seconds, 0.0);
     seekTarget_.store(seconds, std::memory_order_relaxed);
     {
         std::lock_guard lock(wakeLock_);
