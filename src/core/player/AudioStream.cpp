@@ -377,7 +377,8 @@ double AudioStream::CurrentPosition()
 {
     double frames = fed_;
     if (stretchActive_) frames -= stretch_->PendingSourceFrames();
-    return std::clamp(origin_ + std::max(frames, 0.0) / kRate, 0.0, std::max(length_, origin_));
+    const double position = origin_ + std::max(frames, 0.0) / kRate;
+    return length_ > 0 ? std::min(position, std::max(length_, origin_)) : position;
 }
 
 void AudioStream::Capture(const float* out, int frames)
