@@ -21,6 +21,7 @@ extern "C" {
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <time.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -42,10 +43,12 @@ QString TestFile(const char* name, double seconds)
     const QString path = Folder().filePath(name);
     if (QFile::exists(path)) return path;
     const QString expr = QStringLiteral(
-        "aevalsrc=0.2*sin(2*PI*220*t)+0.2*sin(2*PI*1330*t)+0.1*random(0)|0.2*sin(2*PI*330*t)+0.2*sin(2*PI*2500*t)"
-        "+0.1*random(1):s=44100:d=%1").arg(seconds);
-    QProcess::execute("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", expr, "-c:a",
-                                 "libmp3lame", "-b:a", "192k", path});
+                             "aevalsrc=0.2*sin(2*PI*220*t)+0.2*sin(2*PI*1330*t)+0.1*random(0)|0.2*"
+                             "sin(2*PI*330*t)+0.2*sin(2*PI*2500*t)"
+                             "+0.1*random(1):s=44100:d=%1")
+                             .arg(seconds);
+    QProcess::execute("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                 expr, "-c:a", "libmp3lame", "-b:a", "192k", path});
     return path;
 }
 
@@ -62,8 +65,8 @@ int64_t RawDecodeAndStretch(const QString& path)
     avcodec_open2(context, codec, nullptr);
     SwrContext* swr = nullptr;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_FLT, 44100, &context->ch_layout, context->sample_fmt,
-                        context->sample_rate, 0, nullptr);
+    swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_FLT, 44100, &context->ch_layout,
+                        context->sample_fmt, context->sample_rate, 0, nullptr);
     swr_init(swr);
     soundtouch::SoundTouch stretch;
     stretch.setSampleRate(44100);
@@ -76,7 +79,9 @@ int64_t RawDecodeAndStretch(const QString& path)
     auto drain = [&] {
         while (avcodec_receive_frame(context, frame) == 0) {
             auto* dst = reinterpret_cast<uint8_t*>(pcm.data());
-            const int n = swr_convert(swr, &dst, 8192, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+            const int n =
+                swr_convert(swr, &dst, 8192, const_cast<const uint8_t**>(frame->extended_data),
+                            frame->nb_samples);
             stretch.putSamples(pcm.data(), uint(n));
             while (uint got = stretch.receiveSamples(out.data(), 8192)) produced += got;
         }
@@ -103,7 +108,10 @@ void RawFfmpegSoundTouch(benchmark::State& state)
     const QString path = TestFile("music.mp3", 30);
     for (auto _ : state) benchmark::DoNotOptimize(RawDecodeAndStretch(path));
 }
-BENCHMARK(RawFfmpegSoundTouch)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(RawFfmpegSoundTouch)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void DeckChainOffline(benchmark::State& state)
 {
@@ -125,6 +133,13 @@ void DeckChainOffline(benchmark::State& state)
 }
 BENCHMARK(DeckChainOffline)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 // The mix of two decks (tempo and equaliser), jingle and monitor, one 512-frame buffer at a
 // time; the decoders are let catch up outside the timed part.
 void MixFourStreams512(benchmark::State& state)
@@ -139,12 +154,14 @@ void MixFourStreams512(benchmark::State& state)
         streams.back()->AttachTo(&device);
         if (i < 2) {
             streams.back()->SetTempo(5);
-            for (int band = 0; band < 10; ++band) streams.back()->Equalizer().SetGain(band, float(band % 3));
+            for (int band = 0; band < 10; ++band)
+                streams.back()->Equalizer().SetGain(band, float(band % 3));
         }
         streams.back()->Play(true);
     }
     std::vector<float> out(512 * 2);
     std::vector<double> shares;
+    std::vector<double> cpuShares;
     const double period = 512.0 / 44100.0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -154,13 +171,22 @@ void MixFourStreams512(benchmark::State& state)
         }
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadCpuSeconds();
         device.Mix(out.data(), 512);
+        const double c1 = ThreadCpuSeconds();
         const auto t1 = std::chrono::steady_clock::now();
         shares.push_back(std::chrono::duration<double>(t1 - t0).count() / period);
+        cpuShares.push_back((c1 - c0) / period);
     }
-    std::sort(shares.begin(), shares.end());
-    state.counters["median_share_pct"] = 100 * shares[shares.size() / 2];
-    state.counters["p99_share_pct"] = 100 * shares[std::min(shares.size() - 1, shares.size() * 99 / 100)];
+    // Wall time includes being preempted on a busy machine; thread CPU time is the mix's own work.
+    const auto percentile = [](std::vector<double>& v, size_t permille) {
+        std::sort(v.begin(), v.end());
+        return 100 * v[std::min(v.size() - 1, v.size() * permille / 1000)];
+    };
+    state.counters["median_share_pct"] = percentile(shares, 500);
+    state.counters["p99_share_pct"] = percentile(shares, 990);
+    state.counters["cpu_median_pct"] = percentile(cpuShares, 500);
+    state.counters["cpu_p99_pct"] = percentile(cpuShares, 990);
 }
 BENCHMARK(MixFourStreams512)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
@@ -209,7 +235,10 @@ void LoadTitleFirstAudio(benchmark::State& state)
         while (!player.Channel->Stream->AudioReady()) std::this_thread::yield();
     }
 }
-BENCHMARK(LoadTitleFirstAudio)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(LoadTitleFirstAudio)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // A 2 s title on the null device: wall time over title time (1.0 = real time).
 void NullDeviceRealTime(benchmark::State& state)
@@ -224,7 +253,9 @@ void NullDeviceRealTime(benchmark::State& state)
     title.FileName = path;
     bool ended = false;
     int positions = 0;
-    player.OnStateChange = [&](TSinglePlayer&, int code) { ended = ended || code == TSinglePlayer::kStopped; };
+    player.OnStateChange = [&](TSinglePlayer&, int code) {
+        ended = ended || code == TSinglePlayer::kStopped;
+    };
     player.OnPosition = [&](TSinglePlayer&, TPlayerChannel&, double, double) { ++positions; };
     for (auto _ : state) {
         player.SetTitle(&title);
@@ -235,7 +266,8 @@ void NullDeviceRealTime(benchmark::State& state)
             std::this_thread::sleep_for(std::chrono::milliseconds(TSinglePlayer::kPollMs));
             player.Poll();
         }
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.counters["wall_over_title"] = wall / title.Length;
         state.counters["position_reports"] = positions;
     }
@@ -257,15 +289,18 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        Ratio("DeckChainOffline", "RawFfmpegSoundTouch", "full deck chain vs FFmpeg+SoundTouch (goal <= 1.3)");
-        Ratio("LoadTitleFirstAudio", "RawOpenFirstFrame", "load until first audio vs raw open+first frame");
+        Ratio("DeckChainOffline", "RawFfmpegSoundTouch",
+              "full deck chain vs FFmpeg+SoundTouch (goal <= 1.3)");
+        Ratio("LoadTitleFirstAudio", "RawOpenFirstFrame",
+              "load until first audio vs raw open+first frame");
     }
 
 private:
     void Ratio(const std::string& ours, const std::string& raw, const char* what)
     {
         if (!times_.count(ours) || !times_.count(raw)) return;
-        std::printf("ratio %-52s wall %.2f  cpu %.2f\n", what, times_[ours] / times_[raw], cpu_[ours] / cpu_[raw]);
+        std::printf("ratio %-52s wall %.2f  cpu %.2f\n", what, times_[ours] / times_[raw],
+                    cpu_[ours] / cpu_[raw]);
     }
     std::map<std::string, double> times_;
     std::map<std::string, double> cpu_;

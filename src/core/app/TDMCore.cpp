@@ -115,6 +115,8 @@ void TDMCore::FormShow()
     deck2_->Device = system.SoundDevice;
     jingle_->Device = system.SoundDevice;
     monitor_->Device = system.PreDevice;
+    deck1_->Channel->UseRamCache = system.UseRamCache;
+    deck2_->Channel->UseRamCache = system.UseRamCache;
     deckControl_->SetFadeTime(settings_.Controls.FadeTime);
     dsp_->DspApplying = true;  // no title plays yet
     dsp_->SetAll(settings_.Controls.Dsp);

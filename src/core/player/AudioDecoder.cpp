@@ -60,9 +60,14 @@ struct AudioDecoder::Impl {
         if (whence & AVSEEK_SIZE) return size;
         int64_t to = offset;
         switch (whence & ~AVSEEK_FORCE) {
-        case SEEK_CUR: to = self->imagePos + offset; break;
-        case SEEK_END: to = size + offset; break;
-        default: break;
+            case SEEK_CUR:
+                to = self->imagePos + offset;
+                break;
+            case SEEK_END:
+                to = size + offset;
+                break;
+            default:
+                break;
         }
         if (to < 0 || to > size) return -1;
         self->imagePos = to;
@@ -96,14 +101,16 @@ bool AudioDecoder::OpenMemory(const QByteArray* image)
     d_->image = image;
     constexpr int kBuffer = 32768;
     auto* buffer = static_cast<uint8_t*>(av_malloc(kBuffer));
-    d_->io = avio_alloc_context(buffer, kBuffer, 0, d_.get(), &Impl::ReadImage, nullptr, &Impl::SeekImage);
+    d_->io = avio_alloc_context(buffer, kBuffer, 0, d_.get(), &Impl::ReadImage, nullptr,
+                                &Impl::SeekImage);
     if (!d_->io) {
         av_free(buffer);
         return false;
     }
     d_->format = avformat_alloc_context();
     d_->format->pb = d_->io;
-    if (avformat_open_input(&d_->format, nullptr, nullptr, nullptr) < 0) return false;  // frees format
+    if (avformat_open_input(&d_->format, nullptr, nullptr, nullptr) < 0)
+        return false;  // frees format
     return Open();
 }
 
@@ -122,9 +129,11 @@ bool AudioDecoder::Open()
     sourceRate_ = d.codec->sample_rate;
 
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    if (swr_alloc_set_opts2(&d.resampler, &stereo, AV_SAMPLE_FMT_FLT, kEngineRate, &d.codec->ch_layout,
-                            d.codec->sample_fmt, d.codec->sample_rate, 0, nullptr) < 0
-        || av_opt_set_double(d.resampler, "center_mix_level", 1.0, 0) < 0  // mono plays at full level on both sides
+    if (swr_alloc_set_opts2(&d.resampler, &stereo, AV_SAMPLE_FMT_FLT, kEngineRate,
+                            &d.codec->ch_layout, d.codec->sample_fmt, d.codec->sample_rate, 0,
+                            nullptr) < 0 ||
+        av_opt_set_double(d.resampler, "center_mix_level", 1.0, 0) <
+            0  // mono plays at full level on both sides
         || swr_init(d.resampler) < 0)
         return false;
     d.packet = av_packet_alloc();
@@ -147,11 +156,13 @@ bool AudioDecoder::DecodeMore()
             const AVStream* stream = d.format->streams[d.stream];
             const int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
             const int64_t pts = d.frame->best_effort_timestamp;
-            d.pendingStart = pts == AV_NOPTS_VALUE ? -1 : double(pts - start) * av_q2d(stream->time_base);
+            d.pendingStart =
+                pts == AV_NOPTS_VALUE ? -1 : double(pts - start) * av_q2d(stream->time_base);
             const int capacity = swr_get_out_samples(d.resampler, d.frame->nb_samples);
             d.pending.resize(size_t(std::max(capacity, 0)) * 2);
             auto* out = reinterpret_cast<uint8_t*>(d.pending.data());
-            const int n = swr_convert(d.resampler, &out, capacity, const_cast<const uint8_t**>(d.frame->extended_data),
+            const int n = swr_convert(d.resampler, &out, capacity,
+                                      const_cast<const uint8_t**>(d.frame->extended_data),
                                       d.frame->nb_samples);
             av_frame_unref(d.frame);
             if (n < 0) continue;
@@ -222,7 +233,8 @@ bool AudioDecoder::Seek(double seconds)
     const int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
     if (av_seek_frame(d.format, d.stream, start + target, AVSEEK_FLAG_BACKWARD) < 0) {
         // Inputs without an index seek from the beginning by decoding.
-        if (av_seek_frame(d.format, d.stream, start, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0) return false;
+        if (av_seek_frame(d.format, d.stream, start, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0)
+            return false;
     }
     avcodec_flush_buffers(d.codec);
     swr_init(d.resampler);

@@ -1,4 +1,5 @@
 #pragma once
+// Threads: opened on the UI thread, then read and sought by the stream's decode thread alone.
 
 #include <QByteArray>
 #include <QString>
@@ -7,8 +8,7 @@
 #include <memory>
 
 // FFmpeg decoding of one audio file or memory image into interleaved stereo float frames at the
-// engine rate. Used by one thread at a time (opened on the UI thread, then read by the decode
-// thread).
+// engine rate.
 class AudioDecoder {
 public:
     static constexpr int kEngineRate = 44100;

@@ -1,7 +1,5 @@
 #pragma once
-// Shared by the UI thread (attaches and detaches streams, sets the gain) and the device's audio
-// thread (mixes). They meet through atomic stream slots; Detach waits until a running mix that
-// may still use the stream has left.
+// Threads: UI attaches streams and sets the gain, the audio thread mixes; via atomic slots.
 
 #include <QString>
 

@@ -54,18 +54,22 @@ bool AudioEngine::Init(int device)
     open_.erase(device);
     std::unique_ptr<AudioDevice> opened;
     switch (mode_) {
-    case Mode::Offline: opened = std::make_unique<OfflineDevice>(clock_); break;
-    case Mode::Null: opened = std::make_unique<NullDevice>(); break;
-    case Mode::System:
-        if (device == -1) {
-            const PaDeviceIndex index = portAudio_ ? Pa_GetDefaultOutputDevice() : paNoDevice;
-            if (index != paNoDevice) opened = PortAudioDevice::Open(index, kDefaultDeviceName);
-            // No sound card: play at real-time pace into nothing.
-            if (!opened) opened = std::make_unique<NullDevice>();
-        } else if (device >= 0 && size_t(device) < outputs_.size()) {
-            opened = PortAudioDevice::Open(outputs_[size_t(device)], *DeviceName(device));
-        }
-        break;
+        case Mode::Offline:
+            opened = std::make_unique<OfflineDevice>(clock_);
+            break;
+        case Mode::Null:
+            opened = std::make_unique<NullDevice>();
+            break;
+        case Mode::System:
+            if (device == -1) {
+                const PaDeviceIndex index = portAudio_ ? Pa_GetDefaultOutputDevice() : paNoDevice;
+                if (index != paNoDevice) opened = PortAudioDevice::Open(index, kDefaultDeviceName);
+                // No sound card: play at real-time pace into nothing.
+                if (!opened) opened = std::make_unique<NullDevice>();
+            } else if (device >= 0 && size_t(device) < outputs_.size()) {
+                opened = PortAudioDevice::Open(outputs_[size_t(device)], *DeviceName(device));
+            }
+            break;
     }
     if (!opened) return false;
     open_[device] = std::move(opened);

@@ -2,13 +2,14 @@
 
 #include "AudioDevice.h"
 
-#include <soundtouch/SoundTouch.h>
+#include "Stretcher.h"
 
 #include <fftw3.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <numbers>
 
@@ -17,11 +18,7 @@ constexpr size_t kRingFrames = 1 << 17;  // about three seconds
 constexpr int kDecodeChunk = 4096;
 constexpr int kStretchChunk = 1024;
 constexpr size_t kReadyFrames = 16384;
-
-bool Neutral(float tempo, float pitch, double rateRatio)
-{
-    return tempo == 0 && pitch == 0 && rateRatio == 1;
-}
+constexpr size_t kInputHistoryFrames = 8192;
 }  // namespace
 
 AudioStream::AudioStream() : ring_(kRingFrames), equalizer_(kRate) {}
@@ -44,7 +41,8 @@ bool AudioStream::Start()
 {
     length_ = decoder_.LengthSeconds();
     sourceRate_ = decoder_.SourceRate();
-    stretch_ = std::make_unique<soundtouch::SoundTouch>();
+    stretch_ = new Stretcher(0, 0, sourceRate_);
+    inputHistory_.assign(kInputHistoryFrames * 2, 0.0f);
     scratch_.assign(size_t(kStretchChunk) * 2, 0.0f);
     block_.assign(size_t(kMaxBlock) * 2, 0.0f);
     decodeThread_ = std::thread([this] { DecodeLoop(); });
@@ -54,8 +52,15 @@ bool AudioStream::Start()
 AudioStream::~AudioStream()
 {
     if (device_) device_->Detach(this);
-    quit_.store(true);
+    {
+        std::lock_guard lock(wakeLock_);
+        quit_.store(true);
+    }
+    wake_.notify_one();
     if (decodeThread_.joinable()) decodeThread_.join();
+    delete stretch_;
+    delete pendingStretch_.exchange(nullptr);
+    FreeRetiredStretchers();
 }
 
 void AudioStream::AttachTo(AudioDevice* device)
@@ -68,25 +73,11 @@ void AudioStream::AttachTo(AudioDevice* device)
 
 // ---- decode thread ----
 
-void AudioStream::WarmStretcher()
-{
-    // Grow the stretcher's buffers to their working size here, so the audio thread never does.
-    stretch_->setSampleRate(kRate);
-    stretch_->setChannels(2);
-    std::vector<float> silence(size_t(kStretchChunk) * 2 * 2, 0.0f);
-    stretch_->setTempoChange(50);
-    stretch_->putSamples(silence.data(), kStretchChunk * 2);
-    stretch_->setTempoChange(-50);
-    stretch_->putSamples(silence.data(), kStretchChunk * 2);
-    stretch_->flush();
-    stretch_->clear();
-    stretch_->setTempoChange(0);
-    stretchReady_.store(true, std::memory_order_release);
-}
-
 void AudioStream::DecodeLoop()
 {
-    WarmStretcher();
+    // Grow the first stretcher's buffers here, so the audio thread never does.
+    stretch_->Warm(2 * kStretchChunk);
+    stretchReady_.store(true, std::memory_order_release);
     std::vector<float> buffer(size_t(kDecodeChunk) * 2);
     uint32_t gen = 0;
     bool atEnd = false;
@@ -102,7 +93,12 @@ void AudioStream::DecodeLoop()
             decodeGen_.store(gen, std::memory_order_release);
         }
         if (atEnd || ring_.WritableFrames() < size_t(kDecodeChunk)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // The audio thread frees space without waking us; the UI thread wakes us for a seek
+            // or the end.
+            std::unique_lock lock(wakeLock_);
+            wake_.wait_for(lock, std::chrono::milliseconds(1), [&] {
+                return quit_.load() || seekGen_.load(std::memory_order_acquire) != gen;
+            });
             continue;
         }
         const int n = decoder_.Read(buffer.data(), kDecodeChunk);
@@ -117,17 +113,28 @@ void AudioStream::DecodeLoop()
 bool AudioStream::AudioReady() const
 {
     const uint32_t gen = seekGen_.load(std::memory_order_acquire);
-    return decodeGen_.load(std::memory_order_acquire) == gen && stretchReady_.load(std::memory_order_acquire)
-           && (ring_.ReadableFrames() > 0 || eofGen_.load(std::memory_order_acquire) == gen);
+    if (decodeGen_.load(std::memory_order_acquire) != gen ||
+        !stretchReady_.load(std::memory_order_acquire))
+        return false;
+    // Frames written before the decode thread answered the seek will be dropped.
+    const uint64_t from =
+        consumedGen_.load(std::memory_order_acquire) == gen
+            ? ring_.ReadIndex()
+            : std::max(ring_.ReadIndex(), ackWriteIndex_.load(std::memory_order_relaxed));
+    return ring_.WriteIndex() > from || eofGen_.load(std::memory_order_acquire) == gen;
 }
 
-void AudioStream::WaitReady() const
+void AudioStream::WaitReady()
 {
     for (;;) {
         const uint32_t gen = seekGen_.load(std::memory_order_acquire);
-        const bool acked = decodeGen_.load(std::memory_order_acquire) == gen && stretchReady_.load(std::memory_order_acquire);
-        if (acked && (eofGen_.load(std::memory_order_acquire) == gen || ring_.ReadableFrames() >= kReadyFrames)) return;
-        std::this_thread::yield();
+        // Dropping the frames before a seek here lets the decode thread refill the ring.
+        if (stretchReady_.load(std::memory_order_acquire) && AdoptSeek(gen) &&
+            (eofGen_.load(std::memory_order_acquire) == gen ||
+             ring_.ReadableFrames() >= kReadyFrames))
+            return;
+        // Offline only: a short sleep leaves the core to the decode thread.
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
 }
 
@@ -152,16 +159,22 @@ void AudioStream::Stop()
 
 void AudioStream::SetPosition(double seconds)
 {
-    seconds = std::clamp(seconds, 0.0, std::max(0.0, length_));
+    // A title of unknown length takes any position; the decoder stops at its end.
+    seconds = length_ > 0 ? std::clamp(seconds, 0.0, length_) : std::max(seconds, 0.0);
     seekTarget_.store(seconds, std::memory_order_relaxed);
-    seekGen_.fetch_add(1, std::memory_order_release);
+    {
+        std::lock_guard lock(wakeLock_);
+        seekGen_.fetch_add(1, std::memory_order_release);
+    }
+    wake_.notify_one();
     consumedAny_.store(false);
 }
 
 double AudioStream::Position() const
 {
     const uint32_t gen = seekGen_.load(std::memory_order_acquire);
-    if (consumedGen_.load(std::memory_order_acquire) != gen) return seekTarget_.load(std::memory_order_relaxed);
+    if (consumedGen_.load(std::memory_order_acquire) != gen)
+        return seekTarget_.load(std::memory_order_relaxed);
     return position_.load(std::memory_order_relaxed);
 }
 
@@ -177,6 +190,31 @@ void AudioStream::SlideToSilence(int ms)
 {
     slideMs_.store(std::max(ms, 0), std::memory_order_relaxed);
     slideSeq_.store(++commandSeq_, std::memory_order_release);
+}
+
+void AudioStream::SetPitch(float semitones)
+{
+    if (pitch_.exchange(semitones, std::memory_order_relaxed) != semitones) ReplaceStretcher();
+}
+
+void AudioStream::SetRate(float hz)
+{
+    if (rate_.exchange(hz, std::memory_order_relaxed) != hz) ReplaceStretcher();
+}
+
+void AudioStream::ReplaceStretcher()
+{
+    FreeRetiredStretchers();
+    auto* next = new Stretcher(pitch_.load(std::memory_order_relaxed),
+                               rate_.load(std::memory_order_relaxed), sourceRate_);
+    // Large enough for the refill on adoption and a flush at the slowest tempo.
+    next->Warm(int(kInputHistoryFrames));
+    delete pendingStretch_.exchange(next, std::memory_order_acq_rel);
+}
+
+void AudioStream::FreeRetiredStretchers()
+{
+    while (auto retired = retiredStretch_.Pop()) delete *retired;
 }
 
 uint32_t AudioStream::SetSync(double position, int user)
@@ -214,12 +252,14 @@ std::array<float, AudioStream::kFftValues> AudioStream::Fft() const
     }
     const uint32_t at = historyAt_.load(std::memory_order_acquire);
     for (int i = 0; i < n; ++i) {
-        const float window = 0.5f - 0.5f * std::cos(2 * std::numbers::pi_v<float> * float(i) / (n - 1));
+        const float window =
+            0.5f - 0.5f * std::cos(2 * std::numbers::pi_v<float> * float(i) / (n - 1));
         in[i] = history_[(at + uint32_t(i)) % n].load(std::memory_order_relaxed) * window;
     }
     fftwf_execute(plan);
+    // Bin k is k x 44100 / 1024 Hz; a full-scale sine reads about 1.
     for (int k = 0; k < kFftValues; ++k)
-        out[size_t(k)] = std::hypot(spectrum[k + 1][0], spectrum[k + 1][1]) * (4.0f / n);
+        out[size_t(k)] = std::hypot(spectrum[k][0], spectrum[k][1]) * (4.0f / n);
     {
         std::lock_guard lock(planLock);
         fftwf_destroy_plan(plan);
@@ -249,50 +289,69 @@ void AudioStream::ApplyCommands()
     appliedVolumeSeq_ = volumeSeq;
     appliedSlideSeq_ = slideSeq;
 
+    AdoptPendingStretcher();
     const float tempo = tempo_.load(std::memory_order_relaxed);
-    const float pitch = pitch_.load(std::memory_order_relaxed);
-    const float rate = rate_.load(std::memory_order_relaxed);
-    if (tempo != appliedTempo_ || pitch != appliedPitch_ || rate != appliedRate_) {
-        appliedTempo_ = tempo;
-        appliedPitch_ = pitch;
-        appliedRate_ = rate;
-        const double rateRatio = rate > 0 ? double(rate) / sourceRate_ : 1.0;
-        stretch_->setTempoChange(tempo);
-        stretch_->setPitchSemiTones(pitch);
-        stretch_->setRate(rateRatio);
-        stretchRatio_ = (1 + tempo / 100.0) * rateRatio;
+    if (tempo != stretch_->Tempo()) {
+        stretch_->SetTempo(tempo);
+        stretchRatio_ = stretch_->SourcePerOutput();
     }
+}
+
+void AudioStream::AdoptPendingStretcher()
+{
+    if (!pendingStretch_.load(std::memory_order_acquire)) return;
+    Stretcher* old = stretch_;
+    if (!retiredStretch_.Push(old)) return;  // the UI thread frees the retired ones first
+    Stretcher* next = pendingStretch_.exchange(nullptr, std::memory_order_acq_rel);
+    next->SetTempo(old->Tempo());
+    if (stretchActive_) {
+        // Give the new stretcher what the old one held, so playback goes on where it was.
+        const size_t held =
+            std::min(size_t(std::max(0.0, old->PendingSourceFrames())), inputHistoryFill_);
+        size_t from = (inputHistoryAt_ + kInputHistoryFrames - held) % kInputHistoryFrames;
+        for (size_t left = held; left > 0;) {
+            const size_t n = std::min(left, kInputHistoryFrames - from);
+            next->Put(inputHistory_.data() + from * 2, int(n));
+            from = (from + n) % kInputHistoryFrames;
+            left -= n;
+        }
+    }
+    stretch_ = next;
+    stretchFlushed_ = false;
+    stretchRatio_ = next->SourcePerOutput();
 }
 
 int AudioStream::Produce(float* out, int frames)
 {
-    const double rateRatio = appliedRate_ > 0 ? double(appliedRate_) / sourceRate_ : 1.0;
-    const bool neutral = Neutral(appliedTempo_, appliedPitch_, rateRatio);
-    const bool atEnd = eofGen_.load(std::memory_order_acquire) == consumedGen_.load(std::memory_order_relaxed);
+    const bool neutral = stretch_->Neutral();
+    const bool atEnd =
+        eofGen_.load(std::memory_order_acquire) == consumedGen_.load(std::memory_order_relaxed);
     if (!neutral && !stretchActive_) {
-        stretch_->clear();
+        stretch_->Clear();
+        inputHistoryFill_ = 0;
         stretchActive_ = true;
         stretchFlushed_ = false;
     }
     int produced = 0;
     while (produced < frames) {
         if (stretchActive_) {
-            produced += int(stretch_->receiveSamples(out + size_t(produced) * 2, uint(frames - produced)));
+            produced += stretch_->Receive(out + size_t(produced) * 2, frames - produced);
             if (produced == frames) break;
             if (neutral) {
                 // Back to the plain path once the stretcher is drained.
-                stretch_->clear();
+                stretch_->Clear();
                 stretchActive_ = false;
                 continue;
             }
             const size_t n = ring_.Read(scratch_.data(), size_t(kStretchChunk));
             if (n == 0) {
                 if (!atEnd || stretchFlushed_) break;
-                stretch_->flush();
+                stretch_->Flush();
                 stretchFlushed_ = true;
                 continue;
             }
-            stretch_->putSamples(scratch_.data(), uint(n));
+            stretch_->Put(scratch_.data(), int(n));
+            RememberInput(scratch_.data(), n);
             fed_ += double(n);
         } else {
             const size_t n = ring_.Read(out + size_t(produced) * 2, size_t(frames - produced));
@@ -304,11 +363,22 @@ int AudioStream::Produce(float* out, int frames)
     return produced;
 }
 
+void AudioStream::RememberInput(const float* frames, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        inputHistory_[inputHistoryAt_ * 2] = frames[i * 2];
+        inputHistory_[inputHistoryAt_ * 2 + 1] = frames[i * 2 + 1];
+        inputHistoryAt_ = (inputHistoryAt_ + 1) % kInputHistoryFrames;
+    }
+    inputHistoryFill_ = std::min(inputHistoryFill_ + count, kInputHistoryFrames);
+}
+
 double AudioStream::CurrentPosition()
 {
     double frames = fed_;
-    if (stretchActive_) frames -= stretch_->numUnprocessedSamples() + stretch_->numSamples() * stretchRatio_;
-    return std::clamp(origin_ + std::max(frames, 0.0) / kRate, 0.0, std::max(length_, origin_));
+    if (stretchActive_) frames -= stretch_->PendingSourceFrames();
+    const double position = origin_ + std::max(frames, 0.0) / kRate;
+    return length_ > 0 ? std::min(position, std::max(length_, origin_)) : position;
 }
 
 void AudioStream::Capture(const float* out, int frames)
@@ -322,7 +392,9 @@ void AudioStream::Capture(const float* out, int frames)
         at = (at + 1) % 1024;
     }
     historyAt_.store(at, std::memory_order_release);
-    const auto scale = [](float peak) { return uint32_t(std::lround(std::min(peak, 1.0f) * 32768)); };
+    const auto scale = [](float peak) {
+        return uint32_t(std::lround(std::min(peak, 1.0f) * 32768));
+    };
     level_.store(scale(left) | (scale(right) << 16), std::memory_order_relaxed);
 }
 
@@ -336,6 +408,23 @@ void AudioStream::RaiseSyncs(double from, double to, bool ended)
     }
 }
 
+bool AudioStream::AdoptSeek(uint32_t gen)
+{
+    if (gen == consumedGen_.load(std::memory_order_relaxed)) return true;
+    if (decodeGen_.load(std::memory_order_acquire) != gen) return false;
+    ring_.DiscardUpTo(ackWriteIndex_.load(std::memory_order_relaxed));
+    stretch_->Clear();
+    inputHistoryFill_ = 0;
+    stretchFlushed_ = false;
+    equalizer_.Reset();
+    origin_ = ackPosition_.load(std::memory_order_relaxed);
+    fed_ = 0;
+    lastPosition_ = origin_ > 0 ? origin_ : -1;
+    position_.store(origin_, std::memory_order_relaxed);
+    consumedGen_.store(gen, std::memory_order_release);
+    return true;
+}
+
 void AudioStream::RenderInto(float* mix, int frames)
 {
     // Until the decode thread has made the stretcher ready, the stream is silent.
@@ -346,19 +435,8 @@ void AudioStream::RenderInto(float* mix, int frames)
         return;
     }
     const uint32_t gen = seekGen_.load(std::memory_order_acquire);
-    if (gen != consumedGen_.load(std::memory_order_relaxed)) {
-        // Silence until the decode thread has answered the seek.
-        if (decodeGen_.load(std::memory_order_acquire) != gen) return;
-        ring_.DiscardUpTo(ackWriteIndex_.load(std::memory_order_relaxed));
-        stretch_->clear();
-        stretchFlushed_ = false;
-        equalizer_.Reset();
-        origin_ = ackPosition_.load(std::memory_order_relaxed);
-        fed_ = 0;
-        lastPosition_ = origin_ > 0 ? origin_ : -1;
-        position_.store(origin_, std::memory_order_relaxed);
-        consumedGen_.store(gen, std::memory_order_release);
-    }
+    // Silence until the decode thread has answered the seek.
+    if (!AdoptSeek(gen)) return;
 
     float* out = block_.data();
     const int produced = Produce(out, frames);
@@ -382,7 +460,8 @@ void AudioStream::RenderInto(float* mix, int frames)
     const double position = CurrentPosition();
     const bool atEnd = eofGen_.load(std::memory_order_acquire) == gen;
     const bool ended = produced < frames && atEnd && ring_.ReadableFrames() == 0;
-    position_.store(ended ? std::max(position, lastPosition_) : position, std::memory_order_relaxed);
+    position_.store(ended ? std::max(position, lastPosition_) : position,
+                    std::memory_order_relaxed);
     RaiseSyncs(lastPosition_, position, ended);
     lastPosition_ = position;
     if (ended || slidOut) {

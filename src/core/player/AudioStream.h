@@ -1,7 +1,5 @@
 #pragma once
-// Shared by three threads. The UI thread creates, controls and frees the stream (atomics only);
-// the stream's decode thread fills the PCM ring; the audio callback of its device renders it.
-// Sync points leave the audio callback through an SPSC queue that the UI thread drains.
+// Threads: UI controls, decode thread fills, audio callback renders; events return via SPSC.
 
 #include "AudioDecoder.h"
 #include "PeakingEqualizer.h"
@@ -13,16 +11,16 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
 
-namespace soundtouch {
-class SoundTouch;
-}
 class AudioDevice;
+class Stretcher;
 
 // One playable title: decoder, tempo/pitch/rate, equaliser, volume and slide, sync points,
 // level and spectrum capture. Positions are seconds of the title, also under tempo change.
@@ -66,9 +64,10 @@ public:
     // Slides the volume to silence in `ms`, then stops.
     void SlideToSilence(int ms);
     void SetTempo(float percent) { tempo_.store(percent, std::memory_order_relaxed); }
-    void SetPitch(float semitones) { pitch_.store(semitones, std::memory_order_relaxed); }
+    // A new pitch or rate builds a new stretcher here; the audio thread takes it over.
+    void SetPitch(float semitones);
     // 0 = the title's own rate.
-    void SetRate(float hz) { rate_.store(hz, std::memory_order_relaxed); }
+    void SetRate(float hz);
     float Tempo() const { return tempo_.load(std::memory_order_relaxed); }
     float Pitch() const { return pitch_.load(std::memory_order_relaxed); }
     float Rate() const { return rate_.load(std::memory_order_relaxed); }
@@ -86,8 +85,9 @@ public:
 
     // The decode thread has delivered the first audio (or found the end).
     bool AudioReady() const;
-    // Offline rendering: waits until the decode thread is far enough ahead (or at the end).
-    void WaitReady() const;
+    // Offline rendering, on the thread that renders: waits until the decode thread is far
+    // enough ahead (or at the end).
+    void WaitReady();
 
     // ---- audio thread ----
     // Adds this stream's output to `mix`. Frames at most kMaxBlock.
@@ -106,10 +106,16 @@ private:
     AudioStream();
     bool Start();
     void DecodeLoop();
-    void WarmStretcher();
+    // Audio thread: once the decode thread has answered seek `gen`, drops what came before.
+    bool AdoptSeek(uint32_t gen);
+    void ReplaceStretcher();
+    void FreeRetiredStretchers();
+    // Audio thread: takes over a pending stretcher, refilled with the input the old one held.
+    void AdoptPendingStretcher();
     // Audio thread helpers.
     void ApplyCommands();
     int Produce(float* out, int frames);
+    void RememberInput(const float* frames, size_t count);
     double CurrentPosition();
     void Capture(const float* out, int frames);
     void RaiseSyncs(double from, double to, bool ended);
@@ -120,6 +126,9 @@ private:
     SpscRing ring_;
     std::thread decodeThread_;
     std::atomic<bool> quit_{false};
+    // The UI thread wakes the decode thread for a seek or the end (never the audio thread).
+    std::mutex wakeLock_;
+    std::condition_variable wake_;
     AudioDevice* device_ = nullptr;
 
     // Seeks: the UI thread raises seekGen_; the decode thread answers with decodeGen_ after
@@ -159,13 +168,20 @@ private:
 
     PeakingEqualizer equalizer_;
 
+    // Stretchers travel UI -> audio thread through pendingStretch_ and back through
+    // retiredStretch_; the UI thread frees them.
+    std::atomic<Stretcher*> pendingStretch_{nullptr};
+    SpscQueue<Stretcher*, 8> retiredStretch_;
+
     // Audio thread only.
-    std::unique_ptr<soundtouch::SoundTouch> stretch_;
+    Stretcher* stretch_ = nullptr;
+    std::vector<float> inputHistory_;  // the last frames given to the stretcher
+    size_t inputHistoryAt_ = 0;
+    size_t inputHistoryFill_ = 0;
     std::vector<float> scratch_;
     std::vector<float> block_;
     bool stretchActive_ = false;
     bool stretchFlushed_ = false;
-    float appliedTempo_ = 0, appliedPitch_ = 0, appliedRate_ = 0;
     double stretchRatio_ = 1;  // source frames per output frame
     double fed_ = 0;           // source frames taken from the ring since the last seek target
     double origin_ = 0;        // seconds of the last seek target

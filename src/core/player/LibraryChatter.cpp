@@ -1,9 +1,9 @@
 #include "LibraryChatter.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
 
 LibraryChatter::LibraryChatter()
 {

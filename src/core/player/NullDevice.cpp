@@ -20,7 +20,8 @@ void NullDevice::Run()
 {
     using namespace std::chrono;
     std::vector<float> block(size_t(kBlockFrames) * 2);
-    const auto period = duration_cast<steady_clock::duration>(duration<double>(double(kBlockFrames) / AudioStream::kRate));
+    const auto period = duration_cast<steady_clock::duration>(
+        duration<double>(double(kBlockFrames) / AudioStream::kRate));
     auto next = steady_clock::now();
     while (!quit_.load(std::memory_order_relaxed)) {
         Mix(block.data(), kBlockFrames);

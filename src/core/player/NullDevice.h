@@ -1,5 +1,5 @@
 #pragma once
-// The pacing thread mixes; the UI thread only starts and stops it (see AudioDevice).
+// Threads: its pacing thread mixes; the UI thread starts and stops it (see AudioDevice).
 
 #include "AudioDevice.h"
 

@@ -1,6 +1,5 @@
 #pragma once
-// Shared by two threads: the UI thread sets band gains (atomics), the audio callback filters and
-// picks up changed gains itself; nothing else is shared.
+// Threads: the UI sets band gains (atomics); the audio callback filters and picks them up.
 
 #include <array>
 #include <atomic>
@@ -9,7 +8,8 @@
 class PeakingEqualizer {
 public:
     static constexpr int kBands = 10;
-    static constexpr std::array<float, kBands> kCentres = {60, 170, 310, 600, 1000, 3000, 6000, 12000, 14000, 16000};
+    static constexpr std::array<float, kBands> kCentres = {60,   170,  310,   600,   1000,
+                                                           3000, 6000, 12000, 14000, 16000};
     static constexpr float kBandwidthOctaves = 2.5f;
 
     explicit PeakingEqualizer(double sampleRate = 44100) : sampleRate_(sampleRate) {}
@@ -32,6 +32,6 @@ private:
 
     double sampleRate_;
     std::array<std::atomic<float>, kBands> gains_{};
-    std::array<float, kBands> applied_{};  // audio thread
+    std::array<float, kBands> applied_{};   // audio thread
     std::array<Biquad, kBands> filters_{};  // audio thread
 };

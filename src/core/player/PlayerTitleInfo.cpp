@@ -13,7 +13,8 @@
 namespace {
 
 // ID3v2 picture types, first present wins; type 1 (file icon) never.
-constexpr std::array<int, 20> kCoverSearchOrder = {3, 4, 19, 10, 0, 8, 17, 11, 9, 15, 14, 18, 7, 5, 12, 6, 16, 2, 20, 13};
+constexpr std::array<int, 20> kCoverSearchOrder = {3,  4,  19, 10, 0,  8, 17, 11, 9,  15,
+                                                   14, 18, 7,  5,  12, 6, 16, 2,  20, 13};
 
 QByteArray CoverFromTag(TagLib::ID3v2::Tag* tag)
 {
@@ -57,11 +58,16 @@ bool IsValidTitle(const TTitleRef& title, bool checkFile)
 QString ChannelModeText(int mode)
 {
     switch (mode) {
-    case 0: return QStringLiteral("Stereo");
-    case 1: return QStringLiteral("Joint Stereo");
-    case 2: return QStringLiteral("Dualchannel");
-    case 3: return QStringLiteral("Singlechannel");
-    default: return QStringLiteral("--");
+        case 0:
+            return QStringLiteral("Stereo");
+        case 1:
+            return QStringLiteral("Joint Stereo");
+        case 2:
+            return QStringLiteral("Dualchannel");
+        case 3:
+            return QStringLiteral("Singlechannel");
+        default:
+            return QStringLiteral("--");
     }
 }
 
@@ -116,9 +122,9 @@ QString RatingText(TPlayerTitle* title)
 {
     if (!IsValidTitle(title, false)) return {};
     if (title->Note < 0) title->Note = 0;
-    static const std::array<QString, 6> names = {QStringLiteral("--"), QStringLiteral("Schlecht"),
-                                                 QStringLiteral("Geht so"), QStringLiteral("OK"),
-                                                 QStringLiteral("Gut"), QStringLiteral("Top")};
+    static const std::array<QString, 6> names = {
+        QStringLiteral("--"), QStringLiteral("Schlecht"), QStringLiteral("Geht so"),
+        QStringLiteral("OK"), QStringLiteral("Gut"),      QStringLiteral("Top")};
     return title->Note <= 5 ? names[size_t(title->Note)] : QString();
 }
 

@@ -27,8 +27,7 @@ std::unique_ptr<PortAudioDevice> PortAudioDevice::Open(int index, const QString&
     LibraryChatter quiet;
     PaStream* stream = nullptr;
     if (Pa_OpenStream(&stream, nullptr, &out, AudioStream::kRate, 512, paNoFlag, &MixCallback,
-                      device.get())
-        != paNoError)
+                      device.get()) != paNoError)
         return nullptr;
     device->stream_ = stream;
     if (Pa_StartStream(stream) != paNoError) return nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// PortAudio's callback thread mixes; the UI thread opens and closes (see AudioDevice).
+// Threads: PortAudio's callback thread mixes; the UI thread opens and closes (see AudioDevice).
 
 #include "AudioDevice.h"
 

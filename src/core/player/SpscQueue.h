@@ -1,6 +1,5 @@
 #pragma once
-// Shared by two threads: one producer pushes, one consumer pops; they meet only through the two
-// atomic indices. Fixed capacity, no allocation after construction.
+// Threads: one producer pushes, one consumer pops; they meet only in the two atomic indices.
 
 #include <array>
 #include <atomic>

@@ -1,12 +1,12 @@
 #pragma once
-// Shared by two threads: the decode thread writes frames, the audio callback reads them; they meet
-// only through the two atomic indices (single producer, single consumer, wait-free).
+// Threads: the decode thread writes, the audio callback reads; they meet in two atomic indices.
 
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstring>
+#include <memory>
 
 // Interleaved stereo float frames.
 class SpscRing {
@@ -16,24 +16,34 @@ public:
         size_t n = 1;
         while (n < capacityFrames) n <<= 1;
         capacity_ = n;
-        data_.assign(n * 2, 0.0f);
+        // Left uninitialised: pages are touched only as the decoder fills them.
+        data_ = std::make_unique_for_overwrite<float[]>(n * 2);
     }
 
     size_t Capacity() const { return capacity_; }
-    size_t ReadableFrames() const { return size_t(write_.load(std::memory_order_acquire) - read_.load(std::memory_order_relaxed)); }
-    size_t WritableFrames() const { return capacity_ - size_t(write_.load(std::memory_order_relaxed) - read_.load(std::memory_order_acquire)); }
+    size_t ReadableFrames() const
+    {
+        return size_t(write_.load(std::memory_order_acquire) -
+                      read_.load(std::memory_order_relaxed));
+    }
+    size_t WritableFrames() const
+    {
+        return capacity_ - size_t(write_.load(std::memory_order_relaxed) -
+                                  read_.load(std::memory_order_acquire));
+    }
     uint64_t WriteIndex() const { return write_.load(std::memory_order_acquire); }
+    uint64_t ReadIndex() const { return read_.load(std::memory_order_acquire); }
 
     // Producer side.
     size_t Write(const float* frames, size_t count)
     {
         count = std::min(count, WritableFrames());
         const uint64_t w = write_.load(std::memory_order_relaxed);
-        for (size_t i = 0; i < count; ++i) {
-            const size_t at = size_t((w + i) & (capacity_ - 1)) * 2;
-            data_[at] = frames[i * 2];
-            data_[at + 1] = frames[i * 2 + 1];
-        }
+        // In at most two pieces: up to the end of the storage, then from its start.
+        const size_t at = size_t(w & (capacity_ - 1));
+        const size_t first = std::min(count, capacity_ - at);
+        std::memcpy(data_.get() + at * 2, frames, first * kFrameBytes);
+        std::memcpy(data_.get(), frames + first * 2, (count - first) * kFrameBytes);
         write_.store(w + count, std::memory_order_release);
         return count;
     }
@@ -43,23 +53,24 @@ public:
     {
         count = std::min(count, ReadableFrames());
         const uint64_t r = read_.load(std::memory_order_relaxed);
-        for (size_t i = 0; i < count; ++i) {
-            const size_t at = size_t((r + i) & (capacity_ - 1)) * 2;
-            frames[i * 2] = data_[at];
-            frames[i * 2 + 1] = data_[at + 1];
-        }
+        const size_t at = size_t(r & (capacity_ - 1));
+        const size_t first = std::min(count, capacity_ - at);
+        std::memcpy(frames, data_.get() + at * 2, first * kFrameBytes);
+        std::memcpy(frames + first * 2, data_.get(), (count - first) * kFrameBytes);
         read_.store(r + count, std::memory_order_release);
         return count;
     }
     // Consumer side: drops everything written before the producer's index `upTo`.
     void DiscardUpTo(uint64_t upTo)
     {
-        if (upTo > read_.load(std::memory_order_relaxed)) read_.store(upTo, std::memory_order_release);
+        if (upTo > read_.load(std::memory_order_relaxed))
+            read_.store(upTo, std::memory_order_release);
     }
 
 private:
+    static constexpr size_t kFrameBytes = 2 * sizeof(float);
     size_t capacity_ = 0;
-    std::vector<float> data_;
+    std::unique_ptr<float[]> data_;
     alignas(64) std::atomic<uint64_t> write_{0};
     alignas(64) std::atomic<uint64_t> read_{0};
 };

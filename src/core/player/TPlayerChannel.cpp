@@ -10,8 +10,8 @@
 
 #include <cmath>
 
-TPlayerChannel::TPlayerChannel(TSinglePlayer* player, AudioEngine& engine, const SYSTEM_IMAGE& system,
-                               const Clock& clock)
+TPlayerChannel::TPlayerChannel(TSinglePlayer* player, AudioEngine& engine,
+                               const SYSTEM_IMAGE& system, const Clock& clock)
     : TPlayerBase(TKind::Channel), Player(player), engine_(engine), system_(system), clock_(clock)
 {
 }
@@ -98,7 +98,8 @@ void TPlayerChannel::Play(bool restart)
     if (!Stream || !title || !QFileInfo(title->FileName).isFile()) return;
     RemoveSyncs();
     Stream->SetRate(0);
-    if (const TSinglePlayer* player = Player.Get(); player && player->AutoFade) SetFadeSyncs(player->FadeTime);
+    if (const TSinglePlayer* player = Player.Get(); player && player->AutoFade)
+        SetFadeSyncs(player->FadeTime);
     EndSync = Stream->SetSync(AudioStream::kEndOfStream, kEndSync);
 
     if (!Stream->Device()) Stream->AttachTo(engine_.Device(PlayerDevice()));
@@ -183,7 +184,8 @@ void TPlayerChannel::SetPitch(float semitones)
 void TPlayerChannel::SetupEqualizer()
 {
     if (!Stream) return;
-    for (int band = 0; band < PeakingEqualizer::kBands; ++band) Stream->Equalizer().SetGain(band, 0);
+    for (int band = 0; band < PeakingEqualizer::kBands; ++band)
+        Stream->Equalizer().SetGain(band, 0);
     Equalizer = true;
 }
 

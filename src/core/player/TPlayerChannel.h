@@ -23,7 +23,8 @@ class TPlayerChannel final : public TPlayerBase {
 public:
     enum SyncKind { kEndSync = 1, kFadeSync = 2, kHalfFadeSync = 3 };
 
-    TPlayerChannel(TSinglePlayer* player, AudioEngine& engine, const SYSTEM_IMAGE& system, const Clock& clock);
+    TPlayerChannel(TSinglePlayer* player, AudioEngine& engine, const SYSTEM_IMAGE& system,
+                   const Clock& clock);
     ~TPlayerChannel() override;
 
     // Close, remember the title, Load; whether a stream exists.

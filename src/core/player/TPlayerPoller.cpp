@@ -27,7 +27,9 @@ void TPlayerPoller::Tick()
         if (!player->TimerRunning()) {
             entry.lastPoll = now;
         } else if (now - entry.lastPoll >= TSinglePlayer::kPollMs) {
-            entry.lastPoll = now;
+            // Keep the 50 ms cadence on average; after a long stall start afresh.
+            entry.lastPoll += TSinglePlayer::kPollMs;
+            if (now - entry.lastPoll >= TSinglePlayer::kPollMs) entry.lastPoll = now;
             player->Poll();
         }
     }

@@ -7,9 +7,13 @@
 #include <QFileInfo>
 
 TSinglePlayer::TSinglePlayer(Services services, int32_t device)
-    : TPlayerBase(TKind::SinglePlayer), Device(device), clock_(services.clock), system_(services.system)
+    : TPlayerBase(TKind::SinglePlayer),
+      Device(device),
+      clock_(services.clock),
+      system_(services.system)
 {
-    Channel = std::make_unique<TPlayerChannel>(this, services.engine, services.system, services.clock);
+    Channel =
+        std::make_unique<TPlayerChannel>(this, services.engine, services.system, services.clock);
 }
 
 TSinglePlayer::~TSinglePlayer()
@@ -156,10 +160,17 @@ void TSinglePlayer::DeliverEvents()
         const auto event = Channel->NextEvent();
         if (!event) break;
         switch (event->user) {
-        case TPlayerChannel::kFadeSync: FadePointSync(); break;
-        case TPlayerChannel::kHalfFadeSync: HalfFadeSync(); break;
-        case TPlayerChannel::kEndSync: HandleEnd(true); break;
-        default: break;
+            case TPlayerChannel::kFadeSync:
+                FadePointSync();
+                break;
+            case TPlayerChannel::kHalfFadeSync:
+                HalfFadeSync();
+                break;
+            case TPlayerChannel::kEndSync:
+                HandleEnd(true);
+                break;
+            default:
+                break;
         }
     }
 }
@@ -191,7 +202,8 @@ void TSinglePlayer::HandleEnd(bool fromSync)
     Ended = true;
     timerRunning_ = false;
     const bool allowed = !fromSync || AutoFade;
-    if (allowed && !NextSignalled && ((FadePointReached && FadeRunning) || (!StoppedByUser && !Paused)))
+    if (allowed && !NextSignalled &&
+        ((FadePointReached && FadeRunning) || (!StoppedByUser && !Paused)))
         Fire(kNextDue);
     FadeRunning = false;
     FadePointReached = false;
@@ -206,8 +218,9 @@ void TSinglePlayer::HandleEnd(bool fromSync)
 void TSinglePlayer::CountPlayIfDue(TPlayerTitle& title)
 {
     const uint32_t now = Tick();
-    if (title.StartTick == 0 || now <= title.StartTick || title.Length <= 0 || system_.StatisticsTime <= 0) return;
-    const double needed = double(title.Length) * 1000.0 / (100.0 / double(system_.StatisticsTime));
+    if (title.StartTick == 0 || now <= title.StartTick || title.Length <= 0) return;
+    // The share of the length, in milliseconds, that must have been heard.
+    const double needed = double(title.Length) * 1000.0 * double(system_.StatisticsTime) / 100.0;
     if (double(now - title.StartTick) <= needed) return;
     title.StartTick = 0;
     if (OnCountPlay) OnCountPlay(title);
@@ -227,7 +240,8 @@ void TSinglePlayer::Poll()
         if (!StoppedByUser) Fire(kStopped);
         timerRunning_ = false;
     }
-    if (FadeRunning && FadeStartTick != 0 && double(Tick()) > double(FadeStartTick) + FadeTime * 0.5) {
+    if (FadeRunning && FadeStartTick != 0 &&
+        double(Tick()) > double(FadeStartTick) + FadeTime * 0.5) {
         FadeRunning = false;
         NextSignalled = true;
         Fire(kNextDue);

@@ -19,7 +19,14 @@ struct SYSTEM_IMAGE;
 class TSinglePlayer final : public TPlayerBase {
 public:
     // State codes of OnStateChange.
-    enum : int { kStopped = 1, kStarted = 2, kPaused = 3, kPlaying = 4, kNextDue = 5, kFadePoint = 6 };
+    enum : int {
+        kStopped = 1,
+        kStarted = 2,
+        kPaused = 3,
+        kPlaying = 4,
+        kNextDue = 5,
+        kFadePoint = 6
+    };
     static constexpr int kPollMs = 50;
 
     struct Services {

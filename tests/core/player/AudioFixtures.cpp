@@ -15,20 +15,24 @@ void Run(const QString& program, const QStringList& arguments)
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
     if (!process.waitForFinished(120000) || process.exitCode() != 0)
-        throw std::runtime_error(("fixture command failed: " + program + " " + arguments.join(' ') + "\n"
-                                  + QString::fromLocal8Bit(process.readAll()))
+        throw std::runtime_error(("fixture command failed: " + program + " " + arguments.join(' ') +
+                                  "\n" + QString::fromLocal8Bit(process.readAll()))
                                      .toStdString());
 }
 
 void Ffmpeg(const QStringList& arguments)
 {
-    Run(QStringLiteral("ffmpeg"), QStringList{"-hide_banner", "-loglevel", "error", "-y"} + arguments);
+    Run(QStringLiteral("ffmpeg"),
+        QStringList{"-hide_banner", "-loglevel", "error", "-y"} + arguments);
 }
 
 QStringList Tone(double seconds, double amplitude, int rate = 44100, int channels = 2)
 {
     const QString wave = QStringLiteral("%1*sin(2*PI*1000*t)").arg(amplitude);
-    const QString expr = QStringLiteral("aevalsrc=%1:s=%2:d=%3").arg(channels == 2 ? wave + "|" + wave : wave).arg(rate).arg(seconds);
+    const QString expr = QStringLiteral("aevalsrc=%1:s=%2:d=%3")
+                             .arg(channels == 2 ? wave + "|" + wave : wave)
+                             .arg(rate)
+                             .arg(seconds);
     return {"-f", "lavfi", "-i", expr};
 }
 
@@ -65,11 +69,30 @@ void Generate(const QDir& dir)
 
     Ffmpeg({"-f", "lavfi", "-i", "color=red:s=8x8", "-frames:v", "1", at("red.png")});
     Ffmpeg({"-f", "lavfi", "-i", "color=blue:s=8x8", "-frames:v", "1", at("blue.png")});
-    Ffmpeg({"-i", at("tone.mp3"), "-i", at("red.png"), "-map", "0", "-map", "1", "-c", "copy", "-id3v2_version", "3",
-            "-metadata:s:v", "comment=Band/Artist logotype", at("logo.mp3")});
-    Ffmpeg({"-i", at("tone.mp3"), "-i", at("blue.png"), "-i", at("red.png"), "-map", "0", "-map", "1", "-map", "2",
-            "-c", "copy", "-id3v2_version", "3", "-metadata:s:v:0", "comment=Cover (back)", "-metadata:s:v:1",
-            "comment=Cover (front)", at("frontback.mp3")});
+    Ffmpeg({"-i", at("tone.mp3"), "-i", at("red.png"), "-map", "0", "-map", "1", "-c", "copy",
+            "-id3v2_version", "3", "-metadata:s:v", "comment=Band/Artist logotype",
+            at("logo.mp3")});
+    Ffmpeg({"-i",
+            at("tone.mp3"),
+            "-i",
+            at("blue.png"),
+            "-i",
+            at("red.png"),
+            "-map",
+            "0",
+            "-map",
+            "1",
+            "-map",
+            "2",
+            "-c",
+            "copy",
+            "-id3v2_version",
+            "3",
+            "-metadata:s:v:0",
+            "comment=Cover (back)",
+            "-metadata:s:v:1",
+            "comment=Cover (front)",
+            at("frontback.mp3")});
 
     QFile(at("empty.mp3")).open(QIODevice::WriteOnly);
     QFile text(at("text.mp3"));
@@ -80,7 +103,8 @@ void Generate(const QDir& dir)
     QFile truncated(at("truncated.mp3"));
     truncated.open(QIODevice::WriteOnly);
     truncated.write(whole.read(whole.size() / 3));
-    Ffmpeg({"-f", "lavfi", "-i", "testsrc=d=1:s=32x32", "-c:v", "mpeg4", "-f", "matroska", at("video.mp3")});
+    Ffmpeg({"-f", "lavfi", "-i", "testsrc=d=1:s=32x32", "-c:v", "mpeg4", "-f", "matroska",
+            at("video.mp3")});
 }
 
 }  // namespace
@@ -90,7 +114,8 @@ namespace AudioFixtures {
 QString Dir()
 {
     static const QString dir = [] {
-        const QString root = qEnvironmentVariable("DUOMIX_FIXTURE_DIR", QDir::current().filePath("audio-fixtures"));
+        const QString root =
+            qEnvironmentVariable("DUOMIX_FIXTURE_DIR", QDir::current().filePath("audio-fixtures"));
         QDir().mkpath(root);
         QLockFile lock(root + "/.lock");
         lock.setStaleLockTime(0);

@@ -1,3 +1,4 @@
+#include "AllocationWatch.h"
 #include "AudioFixtures.h"
 
 #include "core/app/Clock.h"
@@ -52,7 +53,7 @@ struct StreamRig {
     int PeakBin()
     {
         const auto fft = stream->Fft();
-        return int(std::max_element(fft.begin(), fft.end()) - fft.begin()) + 1;
+        return int(std::max_element(fft.begin(), fft.end()) - fft.begin());
     }
 };
 
@@ -125,6 +126,60 @@ TEST(AudioStream, PitchAnOctaveUpDoublesTheSpectrumPeak)
     shifted.stream->Play(true);
     shifted.Device().Render(500);
     EXPECT_NEAR(shifted.PeakBin(), 2 * bin, 1);
+}
+
+TEST(AudioStream, PitchChangesWhilePlayingKeepThePlaceAndTheSound)
+{
+    StreamRig rig("five.wav");
+    rig.stream->SetTempo(4);
+    rig.stream->Play(true);
+    rig.Device().Render(1000);
+    const double before = rig.stream->Position();
+    for (float pitch : {1.0f, 2.0f, -1.5f, 0.0f}) {
+        rig.stream->SetPitch(pitch);
+        rig.stream->SetRate(pitch == 0 ? 0 : 44100 + pitch * 1000);
+        rig.Device().Render(250);
+        EXPECT_GT(rig.stream->Level() & 0xFFFF, 8000u) << "no gap after the change to " << pitch;
+    }
+    // One second at 4 % faster, give or take the stretcher's own buffering.
+    EXPECT_NEAR(rig.stream->Position() - before, 1.04, 0.1);
+}
+
+TEST(AudioStream, TheMixAllocatesNothingWhilePlayingSeekingAndChangingSettings)
+{
+    StreamRig rig("five.wav");
+    auto second = AudioStream::OpenFile(AudioFixtures::Path("tone.mp3"));
+    second->AttachTo(rig.engine.Device(-1));
+    for (AudioStream* s : {rig.stream.get(), second.get()}) {
+        s->Equalizer().SetGain(3, 4);
+        s->Play(true);
+    }
+    std::vector<float> out(512 * 2);
+    size_t allocations = 0;
+    const auto mix = [&](int blocks) {
+        for (int i = 0; i < blocks; ++i) {
+            rig.stream->WaitReady();
+            second->WaitReady();
+            AllocationWatch watch;
+            rig.Device().Mix(out.data(), 512);
+            allocations += watch.Count();
+        }
+    };
+    mix(20);
+    rig.stream->SetTempo(8);
+    mix(20);
+    rig.stream->SetPitch(3);  // the new stretcher is built here, outside the mix
+    second->SetRate(40000);
+    mix(20);
+    rig.stream->SetPosition(1.0);
+    second->SlideToSilence(100);
+    rig.stream->SetVolume(0.5f);
+    mix(40);
+    rig.stream->SetPitch(0);
+    rig.stream->SetTempo(0);
+    mix(400);  // on to the end and the stretcher's flush
+    EXPECT_FALSE(rig.stream->IsActive());
+    EXPECT_EQ(allocations, 0u);
 }
 
 TEST(AudioStream, FullScaleToneReadsFullLevelAndVolumeScalesIt)

@@ -27,7 +27,8 @@ struct PlayerRig {
     PlayerRig()
     {
         engine.Init(-1);
-        player = std::make_unique<TSinglePlayer>(TSinglePlayer::Services{engine, clock, system}, -1);
+        player =
+            std::make_unique<TSinglePlayer>(TSinglePlayer::Services{engine, clock, system}, -1);
         player->OnStateChange = [this](TSinglePlayer& p, int code) {
             codes.push_back(code);
             codePositions.push_back(p.Position());

@@ -87,8 +87,8 @@ TEST(PlayerTitleInfo, DisplayTexts)
     title.Length = 212.9996f;
     EXPECT_EQ(LengthMs(&title), 212999);
 
-    const std::vector<std::pair<int, QString>> ratings = {{-3, "--"}, {0, "--"}, {1, "Schlecht"}, {2, "Geht so"},
-                                                          {3, "OK"},  {4, "Gut"}, {5, "Top"}};
+    const std::vector<std::pair<int, QString>> ratings = {
+        {-3, "--"}, {0, "--"}, {1, "Schlecht"}, {2, "Geht so"}, {3, "OK"}, {4, "Gut"}, {5, "Top"}};
     for (const auto& [note, text] : ratings) {
         title.Note = int8_t(note);
         EXPECT_EQ(RatingText(&title), text) << note;

@@ -25,6 +25,18 @@ TEST(PlayerWiring, RefusedPlayReopensTheMainDeviceAndTheEndHandlingFollows)
     EXPECT_EQ(rig.codes, (std::vector<int>{2, 4, 5, 1}));
 }
 
+TEST(PlayerWiring, DeviceListStartsWithTheDefaultDevice)
+{
+    AudioEngine engine(AudioEngine::Mode::Offline);
+    EXPECT_EQ(engine.DeviceName(-1), QString("Standard Ausgabegerät"));
+    EXPECT_FALSE(engine.DeviceName(-2));
+    EXPECT_EQ(engine.DeviceNames().first(), QString("Standard Ausgabegerät"));
+    EXPECT_FALSE(engine.SetVolume(-1, 0.5f)) << "not open yet";
+    ASSERT_TRUE(engine.Init(-1));
+    EXPECT_TRUE(engine.SetVolume(-1, 0.5f));
+    EXPECT_EQ(engine.Volume(-1), 0.5f);
+}
+
 TEST(PlayerWiring, CoreOwnsFourPlayersOpensTheMainDeviceAndStopsThemSilentlyAtClose)
 {
     QTemporaryDir dir;
@@ -37,7 +49,8 @@ TEST(PlayerWiring, CoreOwnsFourPlayersOpensTheMainDeviceAndStopsThemSilentlyAtCl
     env.xdgDataHome = dir.filePath("data");
     env.xdgConfigHome = dir.filePath("config");
     env.executableDir = dir.filePath("bin");
-    TDMCore core({questions, progress, wait, pump, clock}, env, TSettingsDefaults::Designed(), AudioEngine::Mode::Null);
+    TDMCore core({questions, progress, wait, pump, clock}, env, TSettingsDefaults::Designed(),
+                 AudioEngine::Mode::Null);
     core.FormShow();
     core.DeferredStartup();
     ASSERT_NE(core.Audio().Device(core.IniImage().System.SoundDevice), nullptr);

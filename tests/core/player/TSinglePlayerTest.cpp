@@ -25,12 +25,46 @@ TEST(TSinglePlayer, FadeSyncsFireAtTheFadePointAndHalfWayThroughTheFade)
     EXPECT_EQ(rig.codes, (std::vector<int>{2, 4, 6, 5, 1}));
 }
 
+TEST(TSinglePlayer, SetFadeTimeMovesTheFadeSyncsOfThePlayingTitle)
+{
+    PlayerRig rig;
+    rig.Load("long200.wav");
+    rig.player->Play();
+    rig.player->SetFadeTime(3000);
+    rig.player->SetFadeTime(3000);  // the same time again changes nothing
+    rig.player->SetPosition(196.5);
+    rig.Render(2500);
+    EXPECT_NEAR(rig.PositionOf(TSinglePlayer::kFadePoint), 197.0, kBlock);
+    EXPECT_NEAR(rig.PositionOf(TSinglePlayer::kNextDue), 198.5, kBlock);
+}
+
+TEST(TSinglePlayer, PollReportsPositionAndLengthEvery50Ms)
+{
+    PlayerRig rig;
+    std::vector<std::pair<double, double>> reports;
+    rig.player->OnPosition = [&](TSinglePlayer&, TPlayerChannel&, double position, double length) {
+        reports.emplace_back(position, length);
+    };
+    rig.Load("five.wav");
+    rig.player->Play();
+    rig.Render(1020);
+    ASSERT_EQ(reports.size(), 20u);
+    EXPECT_NEAR(reports.front().first, 0.05, kBlock);
+    EXPECT_NEAR(reports.back().first, 1.0, kBlock);
+    EXPECT_NEAR(reports.back().second, 5.0, 0.01);
+    rig.player->Pause(true);
+    rig.Render(500);
+    EXPECT_EQ(reports.size(), 20u) << "no poll while paused";
+}
+
 struct CodeCase {
     const char* name;
     const char* fixture;
     uint32_t fadeTime;
     std::function<void(PlayerRig&)> act;
     std::vector<int> codes;
+
+    friend void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StateCodes : public testing::TestWithParam<CodeCase> {};
@@ -47,65 +81,76 @@ TEST_P(StateCodes, Sequence)
 
 INSTANTIATE_TEST_SUITE_P(
     TSinglePlayer, StateCodes,
-    testing::Values(
-        CodeCase{"ResumeFiresPlayingOnly", "five.wav", 2000,
-                 [](PlayerRig& r) {
-                     int beforePlay = 0;
-                     r.player->OnBeforePlay = [&](TSinglePlayer&) { ++beforePlay; };
-                     r.player->Play();
-                     r.Render(200);
-                     r.player->Pause(true);
-                     r.Render(200);
-                     r.player->Play();
-                     r.Render(100);
-                     EXPECT_EQ(beforePlay, 2);
-                     EXPECT_FALSE(r.player->Paused);
-                 },
-                 {2, 4, 3, 4}},
-        CodeCase{"StopWithoutNotifySilencesTheEnd", "short1.wav", 2000,
-                 [](PlayerRig& r) {
-                     r.player->Play();
-                     r.Render(300);
-                     r.player->Stop(false);
-                     r.Render(1500);
-                     r.player->Poll();
-                 },
-                 {2, 4}},
-        CodeCase{"TitleShorterThanTheFadeEndsWithNextAndStopped", "short1.wav", 2000,
-                 [](PlayerRig& r) {
-                     r.player->Play();
-                     r.Render(1500);
-                 },
-                 {2, 4, 5, 1}},
-        CodeCase{"FadeOutFiresNextAfterHalfTheFadeTime", "five.wav", 2000,
-                 [](PlayerRig& r) {
-                     r.player->Play();
-                     r.Render(500);
-                     r.player->FadeOut(1000);
-                     r.Render(950);
-                     EXPECT_EQ(r.codes.size(), 2u) << "nothing before one second";
-                     r.Render(150);
-                     EXPECT_FALSE(r.player->IsPlaying());
-                 },
-                 {2, 4, 5, 1}},
-        CodeCase{"StopWithNotifyFiresStoppedOnce", "five.wav", 2000,
-                 [](PlayerRig& r) {
-                     r.player->Play();
-                     r.Render(100);
-                     r.player->Stop(true);
-                     r.player->Stop(true);
-                     r.Render(100);
-                 },
-                 {2, 4, 1}},
-        CodeCase{"WithoutAutoFadeTheEndGivesStoppedOnly", "long200.wav", 2000,
-                 [](PlayerRig& r) {
-                     r.player->AutoFade = false;
-                     r.player->Play();
-                     r.player->SetPosition(197.5);
-                     r.Render(3000);
-                 },
-                 // Without AutoFade the end sync never signals the next title.
-                 {2, 4, 1}}),
+    testing::Values(CodeCase{"ResumeFiresPlayingOnly",
+                             "five.wav",
+                             2000,
+                             [](PlayerRig& r) {
+                                 int beforePlay = 0;
+                                 r.player->OnBeforePlay = [&](TSinglePlayer&) { ++beforePlay; };
+                                 r.player->Play();
+                                 r.Render(200);
+                                 r.player->Pause(true);
+                                 r.Render(200);
+                                 r.player->Play();
+                                 r.Render(100);
+                                 EXPECT_EQ(beforePlay, 2);
+                                 EXPECT_FALSE(r.player->Paused);
+                             },
+                             {2, 4, 3, 4}},
+                    CodeCase{"StopWithoutNotifySilencesTheEnd",
+                             "short1.wav",
+                             2000,
+                             [](PlayerRig& r) {
+                                 r.player->Play();
+                                 r.Render(300);
+                                 r.player->Stop(false);
+                                 r.Render(1500);
+                                 r.player->Poll();
+                             },
+                             {2, 4}},
+                    CodeCase{"TitleShorterThanTheFadeEndsWithNextAndStopped",
+                             "short1.wav",
+                             2000,
+                             [](PlayerRig& r) {
+                                 r.player->Play();
+                                 r.Render(1500);
+                             },
+                             {2, 4, 5, 1}},
+                    CodeCase{"FadeOutFiresNextAfterHalfTheFadeTime",
+                             "five.wav",
+                             2000,
+                             [](PlayerRig& r) {
+                                 r.player->Play();
+                                 r.Render(500);
+                                 r.player->FadeOut(1000);
+                                 r.Render(950);
+                                 EXPECT_EQ(r.codes.size(), 2u) << "nothing before one second";
+                                 r.Render(150);
+                                 EXPECT_FALSE(r.player->IsPlaying());
+                             },
+                             {2, 4, 5, 1}},
+                    CodeCase{"StopWithNotifyFiresStoppedOnce",
+                             "five.wav",
+                             2000,
+                             [](PlayerRig& r) {
+                                 r.player->Play();
+                                 r.Render(100);
+                                 r.player->Stop(true);
+                                 r.player->Stop(true);
+                                 r.Render(100);
+                             },
+                             {2, 4, 1}},
+                    CodeCase{"WithoutAutoFadeTheEndGivesStoppedOnly",
+                             "long200.wav",
+                             2000,
+                             [](PlayerRig& r) {
+                                 r.player->AutoFade = false;
+                                 r.player->Play();
+                                 r.player->SetPosition(197.5);
+                                 r.Render(3000);
+                             },
+                             // Without AutoFade the end sync never signals the next title.
+                             {2, 4, 1}}),
     [](const testing::TestParamInfo<CodeCase>& info) { return std::string(info.param.name); });
 
 TEST(TSinglePlayer, SeekWhilePausedMovesThePositionAndStaysPaused)
@@ -191,6 +236,28 @@ TEST(TSinglePlayer, TitleDestroyedWhileLoadedIsTreatedAsNone)
     EXPECT_EQ(rig.codes, (std::vector<int>{2, 4, 1}));
 }
 
+TEST(TSinglePlayer, ControlsReachTheStreamAndBandMinusOneDoesNothing)
+{
+    PlayerRig rig;
+    rig.Load("five.wav");
+    rig.player->SetVolume(80);
+    EXPECT_EQ(rig.player->Volume(), 80);
+    rig.player->SetBandGain(4, 3.5f);
+    rig.player->SetBandGain(-1, 9);
+    for (int band = 0; band < 10; ++band)
+        EXPECT_EQ(rig.player->Channel->BandGain(band), band == 4 ? 3.5f : 0.0f);
+    rig.player->SetTempo(5);
+    rig.player->SetPitch(1.5f);
+    rig.player->SetRate(48000);
+    EXPECT_EQ(rig.player->Channel->Stream->Tempo(), 5.0f);
+    EXPECT_EQ(rig.player->Channel->Stream->Pitch(), 1.5f);
+    rig.player->Play();
+    EXPECT_EQ(rig.player->Channel->Stream->Rate(), 0.0f) << "a start plays at the title's own rate";
+    rig.player->SeekMs(2500);
+    rig.Render(100);
+    EXPECT_NEAR(rig.player->Position(), 2.6, 0.05);
+}
+
 TEST(TSinglePlayer, RamCacheLoadPlaysFromMemory)
 {
     PlayerRig rig;
@@ -205,6 +272,8 @@ TEST(TSinglePlayer, RamCacheLoadPlaysFromMemory)
 struct BadInput {
     const char* fixture;
     bool loads;
+
+    friend void PrintTo(const BadInput& b, std::ostream* os) { *os << b.fixture; }
 };
 
 class BadInputs : public testing::TestWithParam<BadInput> {};
@@ -224,8 +293,9 @@ TEST_P(BadInputs, NeitherCrashNorHangAndReachTheEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(TSinglePlayer, BadInputs,
-                         testing::Values(BadInput{"missing.mp3", false}, BadInput{"empty.mp3", false},
-                                         BadInput{"text.mp3", false}, BadInput{"truncated.mp3", true},
+                         testing::Values(BadInput{"missing.mp3", false},
+                                         BadInput{"empty.mp3", false}, BadInput{"text.mp3", false},
+                                         BadInput{"truncated.mp3", true},
                                          BadInput{"video.mp3", false}),
                          [](const testing::TestParamInfo<BadInput>& info) {
                              return QString(info.param.fixture).section('.', 0, 0).toStdString();
