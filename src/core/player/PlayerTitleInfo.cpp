@@ -1,5 +1,7 @@
 #include "PlayerTitleInfo.h"
 
+#include "core/musicdb/RatingTexts.h"
+
 #include <QFileInfo>
 
 #include <taglib/attachedpictureframe.h>
@@ -121,11 +123,7 @@ int32_t LengthMs(const TPlayerTitle* title)
 QString RatingText(TPlayerTitle* title)
 {
     if (!IsValidTitle(title, false)) return {};
-    if (title->Note < 0) title->Note = 0;
-    static const std::array<QString, 6> names = {
-        QStringLiteral("--"), QStringLiteral("Schlecht"), QStringLiteral("Geht so"),
-        QStringLiteral("OK"), QStringLiteral("Gut"),      QStringLiteral("Top")};
-    return title->Note <= 5 ? names[size_t(title->Note)] : QString();
+    return NoteListText(*title);
 }
 
 QString LastPlayedText(const TPlayerTitle* title, const QDateTime& now)

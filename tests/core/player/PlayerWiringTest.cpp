@@ -1,12 +1,10 @@
 #include "PlayerRig.h"
 
-#include "core/app/TDMCore.h"
-#include "support/FakeOperator.h"
+#include "support/CoreRig.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 
 namespace {
 
@@ -39,20 +37,9 @@ TEST(PlayerWiring, DeviceListStartsWithTheDefaultDevice)
 
 TEST(PlayerWiring, CoreOwnsFourPlayersOpensTheMainDeviceAndStopsThemSilentlyAtClose)
 {
-    QTemporaryDir dir;
-    ScriptedQuestions questions;
-    DirectProgressRunner progress;
-    RecordingWait wait;
-    CountingPump pump;
-    ManualClock clock;
-    TEnvironment env;
-    env.xdgDataHome = dir.filePath("data");
-    env.xdgConfigHome = dir.filePath("config");
-    env.executableDir = dir.filePath("bin");
-    TDMCore core({questions, progress, wait, pump, clock}, env, TSettingsDefaults::Designed(),
-                 AudioEngine::Mode::Null);
-    core.FormShow();
-    core.DeferredStartup();
+    CoreRig rig;
+    const auto started = rig.Start(AudioEngine::Mode::Null);
+    TDMCore& core = *started;
     ASSERT_NE(core.Audio().Device(core.IniImage().System.SoundDevice), nullptr);
     EXPECT_TRUE(core.Deck1().AutoFade);
     EXPECT_TRUE(core.Deck2().AutoFade);
