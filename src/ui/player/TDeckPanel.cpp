@@ -5,6 +5,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
@@ -108,6 +109,8 @@ TDeckPanel::TDeckPanel(int deck, QWidget* parent) : QWidget(parent), deck_(deck)
         seekState_ = 0;
     });
 
+    TrackBar->installEventFilter(this);
+
     auto* times = new QGridLayout;
     times->addWidget(Time, 0, 0);
     times->addWidget(Elapsed, 1, 0);
@@ -160,6 +163,34 @@ void TDeckPanel::ShowPosition(double position, double length)
     Elapsed->SetValueText(TimeText(length - position));
     const QSignalBlocker block(TrackBar);
     TrackBar->setValue(int(position * 1000));
+}
+
+bool TDeckPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != TrackBar) return QWidget::eventFilter(watched, event);
+    // Left and Right move the bar a second at a time; the deck seeks when the key is let go.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Left && key != Qt::Key_Right) return true;
+        if (seekState_ == 0) seekState_ = 1;
+        if (seekState_ == 1) {
+            const int ms = std::clamp(TrackBar->value() + (key == Qt::Key_Left ? -1000 : 1000), 0, TrackBar->maximum());
+            const QSignalBlocker block(TrackBar);
+            TrackBar->setValue(ms);
+            Time->SetValueText(TimeText(ms * 0.001));
+            Elapsed->SetValueText(TimeText(length_ - ms * 0.001));
+        }
+        return true;
+    }
+    if (event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat() && seekState_ == 1 && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
+            emit SeekRequested(TrackBar->value());
+            seekState_ = 0;
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TDeckPanel::ShowMeter(int level)

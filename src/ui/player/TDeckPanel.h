@@ -39,6 +39,9 @@ signals:
     void PlayClicked();
     void SeekRequested(qint64 ms);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     int deck_;
     double length_ = 0;
