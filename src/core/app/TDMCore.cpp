@@ -14,7 +14,9 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
       defaults_(std::move(defaults)),
       musicDB_(TMusicDBServices{&services.questions, &services.progress, &services.pump, &services.clock}),
       actPlayList_({services.questions, services.wait, services.progress, services.clock}),
-      import_({musicDB_, services.questions, services.progress, services.wait, services.pump, services.clock}, settings_.Ini)
+      import_({musicDB_, services.questions, services.progress, services.wait, services.pump, services.clock}, settings_.Ini),
+      dataView_(services.clock),
+      dataSearch_(dataView_, services.clock)
 {
     iniCtrl_.Open(env_.SettingsFile());
     audio_ = std::make_unique<AudioEngine>(audioMode);
@@ -44,6 +46,16 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
         deck1_->SetTitle(nullptr);
         deck2_->SetTitle(nullptr);
         actPlayList_.ShowPlaylist({});
+        dataView_.Clear();
+        dirTree_.Clear();
+    };
+    dataView_.DeckStateOf = [this](const TPlayerTitle* title) {
+        for (TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) {
+            if (!title || !deck || deck->Title.Get() != title) continue;
+            if (deck->IsPlaying()) return TDeckRowState::Playing;
+            return deck->Paused ? TDeckRowState::Paused : TDeckRowState::Loaded;
+        }
+        return TDeckRowState::None;
     };
     // After a new database the reloaded playlists give the default tab again.
     import_.OnTitlesChanged = [this] {
@@ -98,6 +110,9 @@ void TDMCore::FormShow()
     deck2_->Device = system.SoundDevice;
     jingle_->Device = system.SoundDevice;
     monitor_->Device = system.PreDevice;
+    dataSearch_.EnhFilter = system.EnhFilter;
+    dataSearch_.FilterTimeout = system.FilterTimeout;
+    dataSearch_.FilterColumns = settings_.Controls.FilterColumns;
 }
 
 void TDMCore::DeferredStartup()
@@ -189,7 +204,20 @@ void TDMCore::PlayCommandLineFile()
 
 void TDMCore::ClockTick()
 {
-    // Delayed search of the database view, master-volume follow-up and rating selectors.
+    // Master-volume follow-up and rating selectors join here.
+    dataSearch_.ClockTick(filterEditText_, busy_ || starting_);
+}
+
+void TDMCore::SetEnhFilter(bool on)
+{
+    settings_.Ini.System.EnhFilter = on;
+    iniCtrl_.WriteBool(QStringLiteral("System"), QStringLiteral("EnhFilter"), on);
+}
+
+void TDMCore::FilterEdited(const QString& text)
+{
+    filterEditText_ = text;
+    dataSearch_.Edited();
 }
 
 bool TDMCore::FormCloseQuery()
@@ -210,6 +238,7 @@ void TDMCore::DmClose()
         SettingsStore::Batch oneWrite(iniCtrl_);
         StopAllPlayers();
         settings_.Controls.next_index = actPlayList_.NextIndex;
+        settings_.Controls.FilterColumns = dataSearch_.FilterColumns;
         if (OnSaveWindowState) OnSaveWindowState();
         WriteSettingsAtClose(iniCtrl_, settings_);
         UnloadDecks();

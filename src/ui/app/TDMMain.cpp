@@ -3,6 +3,9 @@
 #include "DuomixVersion.h"
 #include "TDmOperatorUi.h"
 #include "core/app/ClockMatrixText.h"
+#include "ui/musicdb/TDirTreeView.h"
+#include "ui/musicdb/TMusicDbPanel.h"
+#include "ui/musicdb/TMusicNavigator.h"
 #include "ui/musicdb/TSelectFolder.h"
 #include "ui/playlist/TActPlayListView.h"
 #include "ui/playlist/TActPlaylistPanel.h"
@@ -20,6 +23,8 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -94,6 +99,11 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
     Panel(QStringLiteral("ClockPanel"))->setWidget(ClockMatrix);
     ActPlaylist = new TActPlaylistPanel(core_->ActPlayList(), Panel(QStringLiteral("ActPlaylistPanel")));
     Panel(QStringLiteral("ActPlaylistPanel"))->setWidget(ActPlaylist);
+    MusicDb = new TMusicDbPanel(*core_, Panel(QStringLiteral("MusicDBPanel")));
+    Panel(QStringLiteral("MusicDBPanel"))->setWidget(MusicDb);
+    Navigator = new TMusicNavigator(core_->DirTree(), Panel(QStringLiteral("NavigatorPanel")));
+    Panel(QStringLiteral("NavigatorPanel"))->setWidget(Navigator);
+    ConnectMusicDb();
     ArrangeDefaultLayout();
     CreateCommands();
     CreateStatusBar();
@@ -244,6 +254,8 @@ void TDMMain::showEvent(QShowEvent* event)
     ApplyDefaultSizes();
     core_->FormShow();
     ApplyPlaylistSettings();
+    MusicDb->LoadSettings();
+    Navigator->ViewChildsBtn->setChecked(core_->Settings().Controls.ViewChilds);
     PostDmMessage(this, DmMessage::DeferredStartup);
 }
 
@@ -287,6 +299,51 @@ void TDMMain::DeferredStartup()
     AlphaBlendTimer->start();
     core_->DeferredStartup();
     ActPlaylist->Grid->SyncFromList();
+    RebuildDirTree();
+}
+
+void TDMMain::ConnectMusicDb()
+{
+    TDirTreeView* tree = Navigator->DirTree;
+    tree->OnSelectionTitles = [this] { ShowFolderSelection(); };
+    tree->OnAppendToPlaylist = [this] {
+        TTitleRefs titles;
+        for (const TTitleRef& title : Navigator->DirTree->SelectionTitles()) titles.push_back(title);
+        if (!titles.empty()) core_->ActPlayList().AppendTitles(titles, true, true);
+    };
+    connect(Navigator->ViewChildsBtn, &QToolButton::toggled, this, [this](bool on) {
+        Navigator->DirTree->ShowSubfolders = on;
+        core_->Settings().Controls.ViewChilds = on;
+        ShowFolderSelection();
+    });
+    connect(Navigator->SelectRootsBtn, &QToolButton::clicked, this, [this] { Navigator->DirTree->SelectAllRoots(); });
+    connect(Navigator->Groups, &QTabWidget::currentChanged, this, [this] { ShowFolderSelection(); });
+    core_->OnTitlesChanged = [this] { RebuildDirTree(); };
+
+    MusicDb->CanLocate = [this] { return Navigator->FoldersShown(); };
+    MusicDb->OnLocate = [this](TPlayerTitle* title) {
+        const TTitleRef keep(title);
+        if (!Navigator->DirTree->LocateFolder(title->FileName)) return;
+        if (keep) MusicDb->FocusTitle(keep.Get());
+    };
+    MusicDb->OnStatusChanged = [this] {
+        statusPanels_[0]->setText(core_->DataView().StatusText(core_->MusicDB().Count()));
+    };
+    MusicDb->OnTitlesEdited = [this] { ActPlaylist->Grid->SyncFromList(); };
+}
+
+void TDMMain::ShowFolderSelection()
+{
+    // Loads (start, tree rebuild) do not refill the grid.
+    if (core_->Busy() || core_->Starting() || !Navigator->FoldersShown()) return;
+    MusicDb->ShowTitles(Navigator->DirTree->SelectionTitles());
+}
+
+void TDMMain::RebuildDirTree()
+{
+    core_->DirTree().Build(core_->MusicDB().FolderMap());
+    Navigator->DirTree->Rebuild();
+    MusicDb->ShowTitles({});
 }
 
 void TDMMain::AlphaBlendTimerTimer()
@@ -385,6 +442,7 @@ void TDMMain::SaveWindowState()
 {
     FadeTimer->stop();
     core_->Settings().Controls.ActPlayList = ActPlaylist->Grid->ColumnLayout();
+    MusicDb->SaveSettings();
     core_->Settings().Controls.Pos = pos_;
     core_->IniCtrl().WriteString(QStringLiteral("Main"), QStringLiteral("Pos"), pos_.ToText());
 }

@@ -15,6 +15,8 @@ class QTimer;
 class TDmOperatorUi;
 class TLcdMatrix;
 class TActPlaylistPanel;
+class TMusicDbPanel;
+class TMusicNavigator;
 
 // The main window: shows the core and forwards the operator's actions to it.
 class TDMMain : public QMainWindow {
@@ -42,6 +44,8 @@ public:
     QTimer* JingleMuteTimer = nullptr;
     TLcdMatrix* ClockMatrix = nullptr;
     TActPlaylistPanel* ActPlaylist = nullptr;
+    TMusicDbPanel* MusicDb = nullptr;
+    TMusicNavigator* Navigator = nullptr;
 
     static QString CaptionText();
 
@@ -58,6 +62,9 @@ private:
     void ArrangeDefaultLayout();
     void ApplyDefaultSizes();
     void ApplyPlaylistSettings();
+    void ConnectMusicDb();
+    void ShowFolderSelection();
+    void RebuildDirTree();
     void StartImport();
     void CreateCommands();
     void CreateStatusBar();

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QTreeView>
+
+#include <functional>
+#include <vector>
+
+class TDataViewItemModel;
+
+// The database grid `DataView`: rows of titles, group rows when grouped, the rating combo and the
+// favourite check. Keys and picks are forwarded; the panel decides.
+class TDataView : public QTreeView {
+    Q_OBJECT
+public:
+    enum class Command {
+        PlayFocused,   // Ctrl+Return, double click
+        LoadFocused,   // Ctrl+Space, double click with Ctrl or Shift
+        AppendToPlaylist,
+        DeleteSelected,
+        ToggleWriteMode,
+        FocusSearch,
+        ToggleGrouping,
+        LocateFocused,
+        ResetSearch,
+    };
+
+    explicit TDataView(TDataViewItemModel& model, QWidget* parent = nullptr);
+
+    std::function<void(Command)> OnCommand;
+
+    TDataViewItemModel& Model() { return model_; }
+    // Rows of the view model behind the selection, in visible order, each once.
+    std::vector<int> SelectedRows() const;
+    // Row of the view model behind the focused item, -1 for none or a group row.
+    int FocusedRow() const;
+    void FocusRow(int row);
+    // Cell selection and the rating buttons shown always; off, whole rows.
+    void SetWriteMode(bool on);
+    bool WriteMode() const { return writeMode_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    TDataViewItemModel& model_;
+    bool writeMode_ = false;
+};

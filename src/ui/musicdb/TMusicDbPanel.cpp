@@ -1,0 +1,380 @@
+#include "TMusicDbPanel.h"
+
+#include "TDataFilterRow.h"
+#include "TDataView.h"
+#include "TDataViewItemModel.h"
+#include "TDataViewPrint.h"
+
+#include "core/app/TDMCore.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TMusicDbPanel::TMusicDbPanel(TDMCore& core, QWidget* parent)
+    : QWidget(parent), core_(core), model_(std::make_unique<TDataViewItemModel>(core.DataView()))
+{
+    setObjectName(QStringLiteral("DataGrid"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    CreateBar();
+
+    GroupByBox = new QWidget(this);
+    GroupByBox->setObjectName(QStringLiteral("GroupByBox"));
+    GroupByBox->setLayout(new QHBoxLayout);
+    GroupByBox->layout()->setContentsMargins(4, 2, 4, 2);
+    GroupByBox->setVisible(false);
+    layout->addWidget(GroupByBox);
+
+    Grid = new TDataView(*model_, this);
+    FilterRow = new TDataFilterRow(core_.DataView(), *Grid, this);
+    FilterRow->setVisible(false);
+    layout->addWidget(FilterRow);
+    layout->addWidget(Grid, 1);
+    Footer = new QLabel(this);
+    Footer->setObjectName(QStringLiteral("Footer"));
+    Footer->setVisible(false);
+    layout->addWidget(Footer);
+
+    TDataViewModel& view = core_.DataView();
+    view.OnChanged = [this] {
+        model_->Reset();
+        Footer->setText(QStringLiteral("Summe Länge: %1").arg(core_.DataView().FooterText()));
+    };
+    view.OnCellsChanged = [this] { Grid->viewport()->update(); };
+    view.OnFilterChanged = [this] { FilterChanged(); };
+    model_->OnNotePicked = [this](int note) { PickNote(note); };
+    model_->OnFavoritPicked = [this](bool favorit) { PickFavorit(favorit); };
+    Grid->OnCommand = [this](TDataView::Command command) { RunCommand(int(command)); };
+
+    Grid->header()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Grid->header(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const int column = Grid->header()->logicalIndexAt(pos);
+        QMenu menu(this);
+        if (column >= 0 && DataColumnInfo(TDataColumn(column)).filterable && GroupByBtn->isChecked()) {
+            menu.addAction(QStringLiteral("Nach dieser Spalte gruppieren"), this, [this, column] { GroupByColumn(column); });
+            menu.addSeparator();
+        }
+        for (int c = 0; c < TDataViewItemModel::kColumns; ++c) {
+            QAction* show = menu.addAction(DataColumnCaption(TDataColumn(c)));
+            show->setCheckable(true);
+            show->setChecked(!Grid->isColumnHidden(c));
+            connect(show, &QAction::toggled, this, [this, c](bool on) { Grid->setColumnHidden(c, !on); });
+        }
+        menu.exec(Grid->header()->mapToGlobal(pos));
+    });
+    FilterChanged();
+}
+
+TMusicDbPanel::~TMusicDbPanel()
+{
+    TDataViewModel& view = core_.DataView();
+    view.OnChanged = nullptr;
+    view.OnCellsChanged = nullptr;
+    view.OnFilterChanged = nullptr;
+}
+
+QToolButton* TMusicDbPanel::AddButton(QWidget* bar, const char* name, const QString& text, bool checkable)
+{
+    auto* button = new QToolButton(bar);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(text);
+    button->setToolTip(text);
+    button->setCheckable(checkable);
+    button->setAutoRaise(true);
+    bar->layout()->addWidget(button);
+    return button;
+}
+
+void TMusicDbPanel::CreateBar()
+{
+    auto* group = new QWidget(this);
+    group->setObjectName(QStringLiteral("MusicDbGroup"));
+    auto* rows = new QVBoxLayout(group);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    auto* search = new QWidget(group);
+    search->setLayout(new QHBoxLayout);
+    search->layout()->setContentsMargins(0, 0, 0, 0);
+    auto* tools = new QWidget(group);
+    tools->setLayout(new QHBoxLayout);
+    tools->layout()->setContentsMargins(0, 0, 0, 0);
+    rows->addWidget(search);
+    rows->addWidget(tools);
+    layout()->addWidget(group);
+
+    FilterEdit = new QLineEdit(search);
+    FilterEdit->setObjectName(QStringLiteral("FilterEdit"));
+    FilterEdit->setClearButtonEnabled(true);
+    FilterEdit->installEventFilter(this);
+    search->layout()->addWidget(FilterEdit);
+    connect(FilterEdit, &QLineEdit::textChanged, this, [this](const QString& text) { core_.FilterEdited(text); });
+    HitLabel = new QLabel(search);
+    HitLabel->setObjectName(QStringLiteral("HitLabel"));
+    search->layout()->addWidget(HitLabel);
+
+    FilterColumnsBtn = AddButton(search, "FilterColumns", QString(), false);
+    FilterColumnsBtn->setPopupMode(QToolButton::InstantPopup);
+    columnsMenu_ = new QMenu(FilterColumnsBtn);
+    for (int i = 0; i < TDataSearch::kColumnCount; ++i) {
+        QAction* item = columnsMenu_->addAction(TDataSearch::ColumnItem(i));
+        item->setCheckable(true);
+        connect(item, &QAction::toggled, this, [this] {
+            int columns = 0;
+            for (int k = 0; k < columnsMenu_->actions().size(); ++k) {
+                if (columnsMenu_->actions()[k]->isChecked()) columns |= 1 << k;
+            }
+            SetFilterColumns(columns);
+        });
+    }
+    FilterColumnsBtn->setMenu(columnsMenu_);
+    EnhFilterBtn = AddButton(search, "EnhFilter", QStringLiteral("Erweiterte Filterfunktion verwenden"), true);
+    connect(EnhFilterBtn, &QToolButton::toggled, this, &TMusicDbPanel::SetEnhFilter);
+    ResetFilterBtn = AddButton(search, "ResetFilter_Btn", QStringLiteral("Alle Filter zurücksetzen"), false);
+    connect(ResetFilterBtn, &QToolButton::clicked, this, &TMusicDbPanel::ResetSearch);
+
+    FilterRowBtn = AddButton(tools, "FilterRow_Btn", QStringLiteral("Filterzeile verwenden"), true);
+    connect(FilterRowBtn, &QToolButton::toggled, this, &TMusicDbPanel::SetFilterRowVisible);
+    GroupByBtn = AddButton(tools, "GroupBy_Btn", QStringLiteral("Gruppieren nach Spalten"), true);
+    connect(GroupByBtn, &QToolButton::toggled, this, &TMusicDbPanel::SetGrouping);
+    FooterBtn = AddButton(tools, "Footer_Btn", QStringLiteral("Fußzeile darstellen"), true);
+    connect(FooterBtn, &QToolButton::toggled, this, &TMusicDbPanel::SetFooterVisible);
+    WriteModeBtn = AddButton(tools, "WriteMode_Btn", QStringLiteral("Musik DB im Schreibmodus"), true);
+    connect(WriteModeBtn, &QToolButton::toggled, this, &TMusicDbPanel::SetWriteMode);
+    AppendBtn = AddButton(tools, "AppendToPlaylist_Btn", QStringLiteral("Auswahl an Playliste anhängen"), false);
+    connect(AppendBtn, &QToolButton::clicked, this, &TMusicDbPanel::AppendSelection);
+    LocateBtn = AddButton(tools, "LocateFolder_Btn", QStringLiteral("Zeige Ordner im Musik Navigator"), false);
+    connect(LocateBtn, &QToolButton::clicked, this, [this] { RunCommand(int(TDataView::Command::LocateFocused)); });
+    PrintBtn = AddButton(tools, "PrintMusicDb_Btn", QStringLiteral("Titelauswahl Drucken..."), false);
+    connect(PrintBtn, &QToolButton::clicked, this, &TMusicDbPanel::PrintMusicDb);
+    static_cast<QHBoxLayout*>(tools->layout())->addStretch(1);
+}
+
+void TMusicDbPanel::LoadSettings()
+{
+    const TAppSettings& settings = core_.Settings();
+    const int columns = core_.DataSearch().FilterColumns;
+    for (int k = 0; k < columnsMenu_->actions().size(); ++k) {
+        QSignalBlocker block(columnsMenu_->actions()[k]);
+        columnsMenu_->actions()[k]->setChecked(columns & (1 << k));
+    }
+    FilterColumnsBtn->setText(TDataSearch::ColumnsText(columns));
+    {
+        QSignalBlocker block(EnhFilterBtn);
+        EnhFilterBtn->setChecked(settings.Ini.System.EnhFilter);
+    }
+    GroupByBtn->setChecked(settings.Controls.GroupByColumn);
+    FooterBtn->setChecked(settings.Controls.ViewFooter);
+    if (!settings.Controls.DataViewState.isEmpty()) {
+        Grid->header()->restoreState(QByteArray::fromBase64(settings.Controls.DataViewState.toLatin1()));
+    }
+    FilterEdit->setText(settings.Controls.FilterText);
+}
+
+void TMusicDbPanel::SaveSettings()
+{
+    TControlSettings& controls = core_.Settings().Controls;
+    controls.FilterText = FilterEdit->text();
+    controls.GroupByColumn = GroupByBtn->isChecked();
+    controls.ViewFooter = FooterBtn->isChecked();
+    controls.DataViewState = QString::fromLatin1(Grid->header()->saveState().toBase64());
+}
+
+bool TMusicDbPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FilterEdit && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        Grid->setFocus();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMusicDbPanel::ShowTitles(const TTitleList& titles)
+{
+    core_.DataView().ShowTitles(titles);
+    if (core_.DataView().VisibleCount() > 0) Grid->FocusRow(core_.DataView().VisibleRow(0));
+    if (OnStatusChanged) OnStatusChanged();
+}
+
+void TMusicDbPanel::ResetSearch()
+{
+    {
+        QSignalBlocker block(FilterEdit);
+        FilterEdit->clear();
+    }
+    core_.FilterEdited(QString());
+    core_.DataSearch().Reset();
+}
+
+void TMusicDbPanel::RefreshTitle(const TPlayerTitle* title)
+{
+    core_.DataView().RefreshTitle(title);
+}
+
+void TMusicDbPanel::FocusTitle(const TPlayerTitle* title)
+{
+    const int row = core_.DataView().RowOf(title);
+    if (row >= 0) Grid->FocusRow(row);
+}
+
+void TMusicDbPanel::FilterChanged()
+{
+    const TDataViewModel& view = core_.DataView();
+    const bool filtered = !view.Filter().IsEmpty();
+    ResetFilterBtn->setEnabled(filtered);
+    if (filtered) {
+        HitLabel->setText(QString::asprintf(" [%d Treffer]", view.VisibleCount()));
+        HitLabel->setToolTip(view.Filter().Text());
+    } else {
+        HitLabel->clear();
+        HitLabel->setToolTip(QString());
+        if (!FilterEdit->text().isEmpty()) {
+            QSignalBlocker block(FilterEdit);
+            FilterEdit->clear();
+        }
+    }
+    FilterRow->SyncFromFilter();
+    if (OnStatusChanged) OnStatusChanged();
+    // The search field keeps the focus while the operator types.
+    if (FilterEdit->hasFocus() || !Grid->hasFocus()) FilterEdit->setFocus();
+}
+
+void TMusicDbPanel::SetFilterColumns(int columns)
+{
+    FilterColumnsBtn->setText(TDataSearch::ColumnsText(columns));
+    core_.DataSearch().ColumnsChanged(columns, FilterEdit->text());
+}
+
+void TMusicDbPanel::SetEnhFilter(bool on)
+{
+    core_.SetEnhFilter(on);
+    core_.DataSearch().EnhFilterChanged(on, FilterEdit->text());
+}
+
+void TMusicDbPanel::SetFilterRowVisible(bool on)
+{
+    FilterRow->setVisible(on);
+}
+
+void TMusicDbPanel::SetGrouping(bool on)
+{
+    GroupByBox->setVisible(on);
+    if (!on) {
+        for (TDataColumn column : core_.DataView().GroupColumns()) Grid->setColumnHidden(int(column), false);
+        core_.DataView().SetGroupColumns({});
+    }
+    RebuildGroupByBox();
+}
+
+void TMusicDbPanel::GroupByColumn(int column)
+{
+    std::vector<TDataColumn> columns = core_.DataView().GroupColumns();
+    columns.push_back(TDataColumn(column));
+    core_.DataView().SetGroupColumns(columns);
+    Grid->setColumnHidden(column, true);
+    Grid->expandAll();
+    RebuildGroupByBox();
+}
+
+void TMusicDbPanel::RebuildGroupByBox()
+{
+    QLayout* box = GroupByBox->layout();
+    while (QLayoutItem* item = box->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const auto& columns = core_.DataView().GroupColumns();
+    auto* label = new QLabel(columns.empty() ? QStringLiteral("Spaltenkopf rechts anklicken, um danach zu gruppieren")
+                                             : QStringLiteral("Gruppiert nach:"),
+                             GroupByBox);
+    box->addWidget(label);
+    for (TDataColumn column : columns) {
+        auto* chip = new QToolButton(GroupByBox);
+        chip->setText(DataColumnCaption(column) + QStringLiteral("  ✕"));
+        connect(chip, &QToolButton::clicked, this, [this, column] {
+            std::vector<TDataColumn> rest = core_.DataView().GroupColumns();
+            std::erase(rest, column);
+            Grid->setColumnHidden(int(column), false);
+            core_.DataView().SetGroupColumns(rest);
+            Grid->expandAll();
+            RebuildGroupByBox();
+        });
+        box->addWidget(chip);
+    }
+    static_cast<QHBoxLayout*>(box)->addStretch(1);
+}
+
+void TMusicDbPanel::SetFooterVisible(bool on)
+{
+    Footer->setVisible(on);
+}
+
+void TMusicDbPanel::SetWriteMode(bool on)
+{
+    Grid->SetWriteMode(on);
+}
+
+void TMusicDbPanel::AppendSelection()
+{
+    TTitleRefs titles;
+    for (const TTitleRef& title : core_.DataView().Titles(Grid->SelectedRows())) titles.push_back(title);
+    if (!titles.empty()) core_.ActPlayList().AppendTitles(titles, true, true);
+}
+
+void TMusicDbPanel::PickNote(int note)
+{
+    core_.DataView().SetNote(core_.MusicDB(), Grid->SelectedRows(), note);
+    if (OnTitlesEdited) OnTitlesEdited();
+}
+
+void TMusicDbPanel::PickFavorit(bool favorit)
+{
+    core_.DataView().SetFavorit(core_.MusicDB(), Grid->SelectedRows(), favorit);
+    if (OnTitlesEdited) OnTitlesEdited();
+}
+
+void TMusicDbPanel::PrintMusicDb()
+{
+    TDataViewPrint::Preview(*Grid, this);
+}
+
+void TMusicDbPanel::RunCommand(int command)
+{
+    using Command = TDataView::Command;
+    TPlayerTitle* focused = core_.DataView().TitleAt(Grid->FocusedRow());
+    switch (Command(command)) {
+    case Command::PlayFocused:
+    case Command::LoadFocused:
+        if (focused && OnLoadTitle) OnLoadTitle(focused, Command(command) == Command::PlayFocused);
+        break;
+    case Command::AppendToPlaylist:
+        AppendSelection();
+        break;
+    case Command::DeleteSelected:
+        // Removing titles belongs to the tag editing and maintenance work.
+        break;
+    case Command::ToggleWriteMode:
+        WriteModeBtn->toggle();
+        break;
+    case Command::FocusSearch:
+        FilterEdit->setFocus();
+        FilterEdit->selectAll();
+        break;
+    case Command::ToggleGrouping:
+        GroupByBtn->toggle();
+        break;
+    case Command::LocateFocused:
+        if (focused && OnLocate && (!CanLocate || CanLocate())) OnLocate(focused);
+        break;
+    case Command::ResetSearch:
+        ResetSearch();
+        break;
+    }
+}
