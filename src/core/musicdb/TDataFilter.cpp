@@ -3,7 +3,27 @@
 void TDataFilter::Clear()
 {
     orGroup_.clear();
+    compiled_.clear();
     rows_.clear();
+}
+
+void TDataFilter::SetOrGroup(std::vector<LikeCondition> conditions)
+{
+    orGroup_ = std::move(conditions);
+    compiled_.clear();
+    for (const LikeCondition& c : orGroup_) {
+        const QString& p = c.pattern;
+        const bool wrapped = p.size() >= 2 && p.startsWith(QLatin1Char('*')) && p.endsWith(QLatin1Char('*'));
+        const QString inner = wrapped ? p.mid(1, p.size() - 2) : p;
+        if (wrapped && !inner.contains(QLatin1Char('*'))) compiled_.push_back({c.column, inner, true});
+        else compiled_.push_back({c.column, p, false});
+    }
+}
+
+bool TDataFilter::RowHolds(const RowCondition& condition, QStringView text)
+{
+    if (condition.kind == RowKind::NonEmpty) return !text.isEmpty();
+    return text.compare(condition.value, Qt::CaseInsensitive) == 0;
 }
 
 void TDataFilter::SetRowValue(TDataColumn column, const QString& item)
@@ -20,19 +40,6 @@ QString TDataFilter::RowValue(TDataColumn column) const
         if (c.column == column) return c.kind == RowKind::NonEmpty ? NonEmptyItem() : c.value;
     }
     return AllItem();
-}
-
-bool TDataFilter::Passes(const std::function<QStringView(TDataColumn)>& cell) const
-{
-    for (const RowCondition& c : rows_) {
-        const QStringView text = cell(c.column);
-        if (c.kind == RowKind::NonEmpty ? text.isEmpty() : text.compare(c.value, Qt::CaseInsensitive) != 0) return false;
-    }
-    if (orGroup_.empty()) return true;
-    for (const LikeCondition& c : orGroup_) {
-        if (Like(cell(c.column), c.pattern)) return true;
-    }
-    return false;
 }
 
 QString TDataFilter::Text() const

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <vector>
 
 // The filter of the database grid: an "or" group of like-conditions made by the search, and the
@@ -30,7 +29,7 @@ public:
     void Clear();
     bool IsEmpty() const { return orGroup_.empty() && rows_.empty(); }
     // The search's group; an empty group filters nothing.
-    void SetOrGroup(std::vector<LikeCondition> conditions) { orGroup_ = std::move(conditions); }
+    void SetOrGroup(std::vector<LikeCondition> conditions);
     const std::vector<LikeCondition>& OrGroup() const { return orGroup_; }
     // A filter row pick: "(Alle)" removes the column's condition, "(Alle mit Eintrag)" asks for
     // any text, everything else for that exact text.
@@ -39,8 +38,19 @@ public:
     QString RowValue(TDataColumn column) const;
     const std::vector<RowCondition>& RowConditions() const { return rows_; }
 
-    // Whether a row passes; cell answers a column's display text of that row.
-    bool Passes(const std::function<QStringView(TDataColumn)>& cell) const;
+    // Whether a row passes; cell(column) answers the column's display text of that row.
+    template <typename Cell>
+    bool Passes(const Cell& cell) const
+    {
+        for (const RowCondition& c : rows_) {
+            if (!RowHolds(c, cell(c.column))) return false;
+        }
+        if (compiled_.empty()) return true;
+        for (const Pattern& p : compiled_) {
+            if (p.Matches(cell(p.column))) return true;
+        }
+        return false;
+    }
     // The filter in words, for the hint of the hit label.
     QString Text() const;
 
@@ -50,6 +60,19 @@ public:
     static QStringList SplitWords(const QString& text);
 
 private:
+    // A like pattern split at its wildcards once, so rows only search.
+    struct Pattern {
+        TDataColumn column;
+        QString whole;  // the pattern without wildcards at either end
+        bool contains;  // "*text*" with no inner wildcard: a plain search
+        bool Matches(QStringView text) const
+        {
+            return contains ? text.contains(whole, Qt::CaseInsensitive) : Like(text, whole);
+        }
+    };
+    static bool RowHolds(const RowCondition& condition, QStringView text);
+
+    std::vector<Pattern> compiled_;
     std::vector<LikeCondition> orGroup_;
     std::vector<RowCondition> rows_;
 };

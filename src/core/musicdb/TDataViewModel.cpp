@@ -211,6 +211,13 @@ void TDataViewModel::SetSortColumn(TDataColumn column, bool ascending)
     Rebuild();
 }
 
+void TDataViewModel::ClearSort()
+{
+    if (!sorted_) return;
+    sorted_ = false;
+    Rebuild();
+}
+
 void TDataViewModel::SetGroupColumns(const std::vector<TDataColumn>& columns)
 {
     groupColumns_.clear();

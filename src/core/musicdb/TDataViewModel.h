@@ -83,6 +83,8 @@ public:
 
     // --- sorting and grouping
     void SetSortColumn(TDataColumn column, bool ascending);
+    // Back to the order of ShowTitles.
+    void ClearSort();
     TDataColumn SortColumn() const { return sortColumn_; }
     bool SortAscending() const { return sortAscending_; }
     bool Sorted() const { return sorted_; }

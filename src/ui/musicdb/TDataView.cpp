@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -50,8 +51,9 @@ TDataView::TDataView(TDataViewItemModel& model, QWidget* parent) : QTreeView(par
     setUniformRowHeights(true);
     setRootIsDecorated(false);
     setAllColumnsShowFocus(true);
+    // Unsorted at first: the rows keep the order they were shown in.
+    header()->setSortIndicator(-1, Qt::AscendingOrder);
     setSortingEnabled(true);
-    header()->setSortIndicatorShown(false);
     header()->setSectionsMovable(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -93,6 +95,21 @@ void TDataView::FocusRow(int row)
     setCurrentIndex(index);
     selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(index);
+}
+
+void TDataView::SpanGroupRows()
+{
+    const TDataViewModel& view = model_.View();
+    setRootIsDecorated(!view.Groups().empty());
+    const std::function<void(const std::vector<int>&, const QModelIndex&)> span =
+        [&](const std::vector<int>& groups, const QModelIndex& parent) {
+            for (int row = 0; row < int(groups.size()); ++row) {
+                setFirstColumnSpanned(row, parent, true);
+                const std::vector<int>& inner = view.Groups()[size_t(groups[size_t(row)])].children;
+                if (!inner.empty()) span(inner, model_.index(row, 0, parent));
+            }
+        };
+    span(view.RootGroups(), QModelIndex());
 }
 
 void TDataView::SetWriteMode(bool on)

@@ -34,6 +34,8 @@ public:
     // Row of the view model behind the focused item, -1 for none or a group row.
     int FocusedRow() const;
     void FocusRow(int row);
+    // Group rows show their text across the whole row; after every rebuild of the items.
+    void SpanGroupRows();
     // Cell selection and the rating buttons shown always; off, whole rows.
     void SetWriteMode(bool on);
     bool WriteMode() const { return writeMode_; }

@@ -67,7 +67,8 @@ QVariant TDataViewItemModel::data(const QModelIndex& index, int role) const
     if (!index.isValid()) return {};
     const int group = GroupOf(index);
     if (group >= 0) {
-        if (role == Qt::DisplayRole && index.column() == 0) return view_.Groups()[size_t(group)].Text();
+        // Any column: the row is drawn across, starting at whichever column is first.
+        if (role == Qt::DisplayRole) return view_.Groups()[size_t(group)].Text();
         if (role == kRowRole) return -1;
         return {};
     }
@@ -154,7 +155,10 @@ QMimeData* TDataViewItemModel::mimeData(const QModelIndexList& indexes) const
 
 void TDataViewItemModel::sort(int column, Qt::SortOrder order)
 {
-    if (column < 0 || column >= kColumns) return;
+    if (column < 0 || column >= kColumns) {
+        view_.ClearSort();
+        return;
+    }
     view_.SetSortColumn(TDataColumn(column), order == Qt::AscendingOrder);
 }
 

@@ -8,6 +8,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include <algorithm>
 #include <map>
 
 const std::array<int, 8>& TDataViewPrint::HiddenColumns()
@@ -45,11 +46,14 @@ int TDataViewPrint::Render(TDataView& grid, QPagedPaintDevice& device)
     const QHeaderView* header = grid.header();
     std::vector<int> columns;  // visual order
     int totalWidth = 0;
+    // The stretched last section would take the page; no column is wider than three usual ones.
+    const int widest = header->defaultSectionSize() * 3;
+    auto width = [&](int column) { return std::min(header->sectionSize(column), widest); };
     for (int visual = 0; visual < header->count(); ++visual) {
         const int logical = header->logicalIndex(visual);
         if (header->isSectionHidden(logical)) continue;
         columns.push_back(logical);
-        totalWidth += header->sectionSize(logical);
+        totalWidth += width(logical);
     }
     // Group rows print before the first title of their group.
     std::multimap<int, const TDataGroup*> groupsAt;
@@ -76,7 +80,7 @@ int TDataViewPrint::Render(TDataView& grid, QPagedPaintDevice& device)
         int x = 0;
         y = line * 2;
         for (int column : columns) {
-            const int w = int(header->sectionSize(column) * scale);
+            const int w = int(width(column) * scale);
             painter.drawText(QRect(x + 2, y, w - 4, line), Qt::AlignLeft | Qt::AlignVCenter,
                              DataColumnCaption(TDataColumn(column)));
             x += w;
@@ -105,7 +109,7 @@ int TDataViewPrint::Render(TDataView& grid, QPagedPaintDevice& device)
         const int row = view.VisibleRow(position);
         int x = 0;
         for (int column : columns) {
-            const int w = int(header->sectionSize(column) * scale);
+            const int w = int(width(column) * scale);
             painter.drawText(QRect(x + 2, y, w - 4, line), Qt::AlignLeft | Qt::AlignVCenter,
                              painter.fontMetrics().elidedText(view.CellText(row, TDataColumn(column)), Qt::ElideRight, w - 4));
             x += w;

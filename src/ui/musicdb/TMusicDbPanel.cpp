@@ -45,6 +45,7 @@ TMusicDbPanel::TMusicDbPanel(TDMCore& core, QWidget* parent)
     TDataViewModel& view = core_.DataView();
     view.OnChanged = [this] {
         model_->Reset();
+        Grid->SpanGroupRows();
         Footer->setText(QStringLiteral("Summe Länge: %1").arg(core_.DataView().FooterText()));
     };
     view.OnCellsChanged = [this] { Grid->viewport()->update(); };
@@ -171,8 +172,14 @@ void TMusicDbPanel::LoadSettings()
     }
     GroupByBtn->setChecked(settings.Controls.GroupByColumn);
     FooterBtn->setChecked(settings.Controls.ViewFooter);
-    if (!settings.Controls.DataViewState.isEmpty()) {
-        Grid->header()->restoreState(QByteArray::fromBase64(settings.Controls.DataViewState.toLatin1()));
+    // The grid state: the header's layout and sorting, then the grouped columns.
+    const QStringList state = settings.Controls.DataViewState.split(QLatin1Char('|'));
+    if (!state.value(0).isEmpty()) Grid->header()->restoreState(QByteArray::fromBase64(state[0].toLatin1()));
+    if (GroupByBtn->isChecked()) {
+        for (const QString& column : state.value(1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const int c = column.toInt();
+            if (c >= 0 && c < TDataViewItemModel::kColumns) GroupByColumn(c);
+        }
     }
     FilterEdit->setText(settings.Controls.FilterText);
 }
@@ -183,7 +190,10 @@ void TMusicDbPanel::SaveSettings()
     controls.FilterText = FilterEdit->text();
     controls.GroupByColumn = GroupByBtn->isChecked();
     controls.ViewFooter = FooterBtn->isChecked();
-    controls.DataViewState = QString::fromLatin1(Grid->header()->saveState().toBase64());
+    QStringList groups;
+    for (TDataColumn column : core_.DataView().GroupColumns()) groups << QString::number(int(column));
+    controls.DataViewState = QString::fromLatin1(Grid->header()->saveState().toBase64()) + QLatin1Char('|') +
+                             groups.join(QLatin1Char(','));
 }
 
 bool TMusicDbPanel::eventFilter(QObject* watched, QEvent* event)
@@ -200,7 +210,7 @@ void TMusicDbPanel::ShowTitles(const TTitleList& titles)
 {
     core_.DataView().ShowTitles(titles);
     if (core_.DataView().VisibleCount() > 0) Grid->FocusRow(core_.DataView().VisibleRow(0));
-    if (OnStatusChanged) OnStatusChanged();
+    UpdateFilterFeedback();
 }
 
 void TMusicDbPanel::ResetSearch()
@@ -226,6 +236,18 @@ void TMusicDbPanel::FocusTitle(const TPlayerTitle* title)
 
 void TMusicDbPanel::FilterChanged()
 {
+    // No filter left: the search field is emptied too.
+    if (core_.DataView().Filter().IsEmpty() && !FilterEdit->text().isEmpty()) {
+        QSignalBlocker block(FilterEdit);
+        FilterEdit->clear();
+    }
+    UpdateFilterFeedback();
+    // The search field keeps the focus while the operator types.
+    if (FilterEdit->hasFocus() || !Grid->hasFocus()) FilterEdit->setFocus();
+}
+
+void TMusicDbPanel::UpdateFilterFeedback()
+{
     const TDataViewModel& view = core_.DataView();
     const bool filtered = !view.Filter().IsEmpty();
     ResetFilterBtn->setEnabled(filtered);
@@ -235,15 +257,9 @@ void TMusicDbPanel::FilterChanged()
     } else {
         HitLabel->clear();
         HitLabel->setToolTip(QString());
-        if (!FilterEdit->text().isEmpty()) {
-            QSignalBlocker block(FilterEdit);
-            FilterEdit->clear();
-        }
     }
     FilterRow->SyncFromFilter();
     if (OnStatusChanged) OnStatusChanged();
-    // The search field keeps the focus while the operator types.
-    if (FilterEdit->hasFocus() || !Grid->hasFocus()) FilterEdit->setFocus();
 }
 
 void TMusicDbPanel::SetFilterColumns(int columns)
@@ -275,11 +291,11 @@ void TMusicDbPanel::SetGrouping(bool on)
 
 void TMusicDbPanel::GroupByColumn(int column)
 {
+    if (!DataColumnInfo(TDataColumn(column)).filterable) return;
     std::vector<TDataColumn> columns = core_.DataView().GroupColumns();
     columns.push_back(TDataColumn(column));
     core_.DataView().SetGroupColumns(columns);
     Grid->setColumnHidden(column, true);
-    Grid->expandAll();
     RebuildGroupByBox();
 }
 
@@ -303,7 +319,6 @@ void TMusicDbPanel::RebuildGroupByBox()
             std::erase(rest, column);
             Grid->setColumnHidden(int(column), false);
             core_.DataView().SetGroupColumns(rest);
-            Grid->expandAll();
             RebuildGroupByBox();
         });
         box->addWidget(chip);

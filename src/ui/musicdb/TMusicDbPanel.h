@@ -79,6 +79,7 @@ private:
     void CreateBar();
     void RunCommand(int command);
     void FilterChanged();
+    void UpdateFilterFeedback();
     void RebuildGroupByBox();
     void AppendSelection();
     void PickNote(int note);

@@ -2,7 +2,6 @@
 
 #include "TDirTreeView.h"
 
-#include <QHBoxLayout>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,7 +19,7 @@ TMusicNavigator::TMusicNavigator(TFolderTree& tree, QWidget* parent) : QWidget(p
     folders->setObjectName(QStringLiteral("DirGroup"));
     auto* column = new QVBoxLayout(folders);
     column->setContentsMargins(2, 2, 2, 2);
-    auto* bar = new QHBoxLayout;
+    auto* bar = new QVBoxLayout;
     ViewChildsBtn = new QToolButton(folders);
     ViewChildsBtn->setObjectName(QStringLiteral("ViewChilds_Btn"));
     ViewChildsBtn->setText(QStringLiteral("Unterordner Darstellen"));
@@ -31,7 +30,7 @@ TMusicNavigator::TMusicNavigator(TFolderTree& tree, QWidget* parent) : QWidget(p
     SelectRootsBtn->setText(QStringLiteral("Alle Stammverzeichnis Einträge auswählen!"));
     bar->addWidget(ViewChildsBtn);
     bar->addWidget(SelectRootsBtn);
-    bar->addStretch(1);
+    for (QToolButton* button : {ViewChildsBtn, SelectRootsBtn}) button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addLayout(bar);
     DirTree = new TDirTreeView(tree, folders);
     column->addWidget(DirTree, 1);
