@@ -3,6 +3,7 @@
 #include "DuomixVersion.h"
 #include "TDmOperatorUi.h"
 #include "core/app/ClockMatrixText.h"
+#include "core/musicdb/TPlaylistFill.h"
 #include "ui/musicdb/TDirTreeView.h"
 #include "ui/musicdb/TMusicDbPanel.h"
 #include "ui/musicdb/TMusicNavigator.h"
@@ -306,11 +307,14 @@ void TDMMain::ConnectMusicDb()
 {
     TDirTreeView* tree = Navigator->DirTree;
     tree->OnSelectionTitles = [this] { ShowFolderSelection(); };
-    tree->OnAppendToPlaylist = [this] {
-        TTitleRefs titles;
-        for (const TTitleRef& title : Navigator->DirTree->SelectionTitles()) titles.push_back(title);
-        if (!titles.empty()) core_->ActPlayList().AppendTitles(titles, true, true);
+    const auto fill = [this](TPlaylistFill::Mode mode) {
+        const TTitleList titles = Navigator->DirTree->SelectionTitles();
+        if (!titles.empty()) TPlaylistFill::Fill(core_->ActPlayList(), titles, mode, false);
     };
+    tree->OnAppendToPlaylist = [fill] { fill(TPlaylistFill::Mode::Append); };
+    connect(Navigator->LoadFolderBtn, &QToolButton::clicked, this, [fill] { fill(TPlaylistFill::Mode::Load); });
+    connect(Navigator->AddDirBtn, &QToolButton::clicked, this, [fill] { fill(TPlaylistFill::Mode::Append); });
+    connect(Navigator->InsertDirBtn, &QToolButton::clicked, this, [fill] { fill(TPlaylistFill::Mode::Insert); });
     connect(Navigator->ViewChildsBtn, &QToolButton::toggled, this, [this](bool on) {
         Navigator->DirTree->ShowSubfolders = on;
         core_->Settings().Controls.ViewChilds = on;

@@ -6,6 +6,7 @@
 #include "TDataViewPrint.h"
 
 #include "core/app/TDMCore.h"
+#include "core/musicdb/TPlaylistFill.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -148,8 +149,12 @@ void TMusicDbPanel::CreateBar()
     connect(FooterBtn, &QToolButton::toggled, this, &TMusicDbPanel::SetFooterVisible);
     WriteModeBtn = AddButton(tools, "WriteMode_Btn", QStringLiteral("Musik DB im Schreibmodus"), true);
     connect(WriteModeBtn, &QToolButton::toggled, this, &TMusicDbPanel::SetWriteMode);
-    AppendBtn = AddButton(tools, "AppendToPlaylist_Btn", QStringLiteral("Auswahl an Playliste anhängen"), false);
-    connect(AppendBtn, &QToolButton::clicked, this, &TMusicDbPanel::AppendSelection);
+    LoadBtn = AddButton(tools, "TitleToPlaylist_Btn", QStringLiteral("Auswahl als Playliste laden"), false);
+    connect(LoadBtn, &QToolButton::clicked, this, [this] { FillPlaylist(int(TPlaylistFill::Mode::Load)); });
+    AppendBtn = AddButton(tools, "AddTitleToPlaylist_Btn", QStringLiteral("Auswahl an Playliste anhängen"), false);
+    connect(AppendBtn, &QToolButton::clicked, this, [this] { FillPlaylist(int(TPlaylistFill::Mode::Append)); });
+    InsertBtn = AddButton(tools, "InsertTitleToPlaylist_Btn", QStringLiteral("Auswahl in Playliste einfügen"), false);
+    connect(InsertBtn, &QToolButton::clicked, this, [this] { FillPlaylist(int(TPlaylistFill::Mode::Insert)); });
     LocateBtn = AddButton(tools, "LocateFolder_Btn", QStringLiteral("Zeige Ordner im Musik Navigator"), false);
     connect(LocateBtn, &QToolButton::clicked, this, [this] { RunCommand(int(TDataView::Command::LocateFocused)); });
     PrintBtn = AddButton(tools, "PrintMusicDb_Btn", QStringLiteral("Titelauswahl Drucken..."), false);
@@ -336,11 +341,10 @@ void TMusicDbPanel::SetWriteMode(bool on)
     Grid->SetWriteMode(on);
 }
 
-void TMusicDbPanel::AppendSelection()
+void TMusicDbPanel::FillPlaylist(int mode)
 {
-    TTitleRefs titles;
-    for (const TTitleRef& title : core_.DataView().Titles(Grid->SelectedRows())) titles.push_back(title);
-    if (!titles.empty()) core_.ActPlayList().AppendTitles(titles, true, true);
+    const TTitleList titles = core_.DataView().Titles(Grid->SelectedRows());
+    if (!titles.empty()) TPlaylistFill::Fill(core_.ActPlayList(), titles, TPlaylistFill::Mode(mode), true);
 }
 
 void TMusicDbPanel::PickNote(int note)
@@ -370,7 +374,7 @@ void TMusicDbPanel::RunCommand(int command)
         if (focused && OnLoadTitle) OnLoadTitle(focused, Command(command) == Command::PlayFocused);
         break;
     case Command::AppendToPlaylist:
-        AppendSelection();
+        FillPlaylist(int(TPlaylistFill::Mode::Append));
         break;
     case Command::DeleteSelected:
         // Removing titles belongs to the tag editing and maintenance work.

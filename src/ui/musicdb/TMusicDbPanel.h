@@ -67,7 +67,9 @@ public:
     QToolButton* WriteModeBtn = nullptr;
     QToolButton* LocateBtn = nullptr;
     QToolButton* PrintBtn = nullptr;
+    QToolButton* LoadBtn = nullptr;
     QToolButton* AppendBtn = nullptr;
+    QToolButton* InsertBtn = nullptr;
     QWidget* GroupByBox = nullptr;
     TDataFilterRow* FilterRow = nullptr;
 
@@ -81,7 +83,8 @@ private:
     void FilterChanged();
     void UpdateFilterFeedback();
     void RebuildGroupByBox();
-    void AppendSelection();
+    // The selection into the current playlist (a TPlaylistFill::Mode).
+    void FillPlaylist(int mode);
     void PickNote(int note);
     void PickFavorit(bool favorit);
 

@@ -22,4 +22,7 @@ public:
     TDirTreeView* DirTree = nullptr;
     QToolButton* ViewChildsBtn = nullptr;
     QToolButton* SelectRootsBtn = nullptr;
+    QToolButton* LoadFolderBtn = nullptr;
+    QToolButton* AddDirBtn = nullptr;
+    QToolButton* InsertDirBtn = nullptr;
 };
