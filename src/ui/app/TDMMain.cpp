@@ -4,6 +4,7 @@
 #include "TDmOperatorUi.h"
 #include "core/app/ClockMatrixText.h"
 #include "core/musicdb/TPlaylistFill.h"
+#include "ui/musicdb/TDataView.h"
 #include "ui/musicdb/TDirTreeView.h"
 #include "ui/musicdb/TMusicDbPanel.h"
 #include "ui/musicdb/TMusicNavigator.h"
@@ -379,6 +380,8 @@ void TDMMain::ClockTimerTimer()
             }
         }
         core_->ClockTick();
+        // Deck rows change colour when a deck starts, pauses or stops.
+        MusicDb->Grid->viewport()->update();
     } catch (...) {
     }
     statusPanels_[4]->setText(dateText);

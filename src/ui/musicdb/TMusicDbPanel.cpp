@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -55,6 +56,19 @@ TMusicDbPanel::TMusicDbPanel(TDMCore& core, QWidget* parent)
     model_->OnFavoritPicked = [this](bool favorit) { PickFavorit(favorit); };
     Grid->OnCommand = [this](TDataView::Command command) { RunCommand(int(command)); };
 
+    // The grid's popup menu; locating a folder needs the folder tree on show.
+    Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu menu(this);
+        menu.setObjectName(QStringLiteral("DataViewPopup"));
+        menu.addAction(AppendBtn->text(), this, [this] { FillPlaylist(int(TPlaylistFill::Mode::Append)); });
+        menu.addAction(InsertBtn->text(), this, [this] { FillPlaylist(int(TPlaylistFill::Mode::Insert)); });
+        QAction* locate = menu.addAction(LocateBtn->text(), this, [this] { RunCommand(int(TDataView::Command::LocateFocused)); });
+        locate->setEnabled(!CanLocate || CanLocate());
+        menu.addSeparator();
+        menu.addAction(PrintBtn->text(), this, &TMusicDbPanel::PrintMusicDb);
+        menu.exec(Grid->viewport()->mapToGlobal(pos));
+    });
     Grid->header()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Grid->header(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint& pos) {
         const int column = Grid->header()->logicalIndexAt(pos);
@@ -82,7 +96,7 @@ TMusicDbPanel::~TMusicDbPanel()
     view.OnFilterChanged = nullptr;
 }
 
-QToolButton* TMusicDbPanel::AddButton(QWidget* bar, const char* name, const QString& text, bool checkable)
+QToolButton* TMusicDbPanel::AddButton(QToolBar* bar, const char* name, const QString& text, bool checkable)
 {
     auto* button = new QToolButton(bar);
     button->setObjectName(QString::fromLatin1(name));
@@ -90,7 +104,7 @@ QToolButton* TMusicDbPanel::AddButton(QWidget* bar, const char* name, const QStr
     button->setToolTip(text);
     button->setCheckable(checkable);
     button->setAutoRaise(true);
-    bar->layout()->addWidget(button);
+    bar->addWidget(button);
     return button;
 }
 
@@ -101,12 +115,9 @@ void TMusicDbPanel::CreateBar()
     auto* rows = new QVBoxLayout(group);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    auto* search = new QWidget(group);
-    search->setLayout(new QHBoxLayout);
-    search->layout()->setContentsMargins(0, 0, 0, 0);
-    auto* tools = new QWidget(group);
-    tools->setLayout(new QHBoxLayout);
-    tools->layout()->setContentsMargins(0, 0, 0, 0);
+    // Tool bars: what does not fit the panel's width goes behind their extension button.
+    auto* search = new QToolBar(group);
+    auto* tools = new QToolBar(group);
     rows->addWidget(search);
     rows->addWidget(tools);
     layout()->addWidget(group);
@@ -115,11 +126,12 @@ void TMusicDbPanel::CreateBar()
     FilterEdit->setObjectName(QStringLiteral("FilterEdit"));
     FilterEdit->setClearButtonEnabled(true);
     FilterEdit->installEventFilter(this);
-    search->layout()->addWidget(FilterEdit);
+    FilterEdit->setMinimumWidth(160);
+    search->addWidget(FilterEdit);
     connect(FilterEdit, &QLineEdit::textChanged, this, [this](const QString& text) { core_.FilterEdited(text); });
     HitLabel = new QLabel(search);
     HitLabel->setObjectName(QStringLiteral("HitLabel"));
-    search->layout()->addWidget(HitLabel);
+    search->addWidget(HitLabel);
 
     FilterColumnsBtn = AddButton(search, "FilterColumns", QString(), false);
     FilterColumnsBtn->setPopupMode(QToolButton::InstantPopup);
@@ -159,7 +171,6 @@ void TMusicDbPanel::CreateBar()
     connect(LocateBtn, &QToolButton::clicked, this, [this] { RunCommand(int(TDataView::Command::LocateFocused)); });
     PrintBtn = AddButton(tools, "PrintMusicDb_Btn", QStringLiteral("Titelauswahl Drucken..."), false);
     connect(PrintBtn, &QToolButton::clicked, this, &TMusicDbPanel::PrintMusicDb);
-    static_cast<QHBoxLayout*>(tools->layout())->addStretch(1);
 }
 
 void TMusicDbPanel::LoadSettings()

@@ -10,6 +10,7 @@
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QToolBar;
 class QToolButton;
 class TDMCore;
 class TDataFilterRow;
@@ -77,7 +78,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QToolButton* AddButton(QWidget* bar, const char* name, const QString& text, bool checkable);
+    QToolButton* AddButton(QToolBar* bar, const char* name, const QString& text, bool checkable);
     void CreateBar();
     void RunCommand(int command);
     void FilterChanged();
