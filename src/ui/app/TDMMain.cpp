@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -258,6 +259,15 @@ void TDMMain::showEvent(QShowEvent* event)
     ApplyPlaylistSettings();
     MusicDb->LoadSettings();
     Navigator->ViewChildsBtn->setChecked(core_->Settings().Controls.ViewChilds);
+    const SYSTEM_IMAGE& system = core_->IniImage().System;
+    for (auto [view, widget] : {std::pair<FontView, QWidget*>{FontView::MusicDB, MusicDb->Grid},
+                                std::pair<FontView, QWidget*>{FontView::DirTree, Navigator->DirTree}}) {
+        QFont font = widget->font();
+        font.setPointSize(std::max(1, int(system.FontSize[size_t(view)])));
+        font.setBold(system.FontBold[size_t(view)]);
+        font.setItalic(system.FontItalic[size_t(view)]);
+        widget->setFont(font);
+    }
     PostDmMessage(this, DmMessage::DeferredStartup);
 }
 
@@ -324,6 +334,19 @@ void TDMMain::ConnectMusicDb()
     connect(Navigator->SelectRootsBtn, &QToolButton::clicked, this, [this] { Navigator->DirTree->SelectAllRoots(); });
     connect(Navigator->Groups, &QTabWidget::currentChanged, this, [this] { ShowFolderSelection(); });
     core_->OnTitlesChanged = [this] { RebuildDirTree(); };
+
+    // F5 and F7 are consumed even while their panel is hidden.
+    auto* folderKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(folderKey, &QShortcut::activated, this, [this] {
+        if (!Panel(QStringLiteral("NavigatorPanel"))->isVisible()) return;
+        Navigator->ShowFolders();
+        QCoreApplication::processEvents();
+        Navigator->DirTree->setFocus();
+    });
+    auto* gridKey = new QShortcut(QKeySequence(Qt::Key_F7), this);
+    connect(gridKey, &QShortcut::activated, this, [this] {
+        if (Panel(QStringLiteral("MusicDBPanel"))->isVisible()) MusicDb->Grid->setFocus();
+    });
 
     MusicDb->CanLocate = [this] { return Navigator->FoldersShown(); };
     MusicDb->OnLocate = [this](TPlayerTitle* title) {
