@@ -34,6 +34,7 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
         deck->OnCountPlay = [this](TPlayerTitle& title) {
             musicDB_.CountPlay(title);
             actPlayList_.RefreshPlayColumns(&title);
+            dataView_.RefreshTitle(&title);
         };
     }
     actPlayList_.OnSaveTab = [this](const TTitleRefs& titles) {

@@ -120,6 +120,9 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
 TDMMain::~TDMMain()
 {
     ClockTimer->stop();
+    // The panel lets go of the core's view model before the core goes.
+    delete MusicDb;
+    MusicDb = nullptr;
     core_.reset();
 }
 
