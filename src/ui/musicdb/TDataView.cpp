@@ -63,6 +63,12 @@ TDataView::TDataView(TDataViewItemModel& model, QWidget* parent) : QTreeView(par
     setDragDropMode(QAbstractItemView::DragOnly);
     setAlternatingRowColors(true);
     model_.DragRows = [this] { return SelectedRows(); };
+    // Hiding, showing and moving columns decide where group rows show their text.
+    const auto columnsChanged = [this] {
+        if (isColumnHidden(0) != !spannedFirst_ || FirstVisibleColumn() != firstVisible_) SpanGroupRows();
+    };
+    connect(header(), &QHeaderView::sectionResized, this, columnsChanged);
+    connect(header(), &QHeaderView::sectionMoved, this, columnsChanged);
 }
 
 std::vector<int> TDataView::SelectedRows() const
@@ -101,15 +107,29 @@ void TDataView::SpanGroupRows()
 {
     const TDataViewModel& view = model_.View();
     setRootIsDecorated(!view.Groups().empty());
+    // A row spans from the model's first column; while that one is hidden the text stays in the
+    // first column on show instead.
+    firstVisible_ = FirstVisibleColumn();
+    spannedFirst_ = !isColumnHidden(0);
+    const bool spanned = spannedFirst_;
+    model_.GroupTextColumn = spanned ? 0 : firstVisible_;
     const std::function<void(const std::vector<int>&, const QModelIndex&)> span =
         [&](const std::vector<int>& groups, const QModelIndex& parent) {
             for (int row = 0; row < int(groups.size()); ++row) {
-                setFirstColumnSpanned(row, parent, true);
+                setFirstColumnSpanned(row, parent, spanned);
                 const std::vector<int>& inner = view.Groups()[size_t(groups[size_t(row)])].children;
                 if (!inner.empty()) span(inner, model_.index(row, 0, parent));
             }
         };
     span(view.RootGroups(), QModelIndex());
+}
+
+int TDataView::FirstVisibleColumn() const
+{
+    for (int visual = 0; visual < header()->count(); ++visual) {
+        if (!header()->isSectionHidden(header()->logicalIndex(visual))) return header()->logicalIndex(visual);
+    }
+    return 0;
 }
 
 void TDataView::SetWriteMode(bool on)

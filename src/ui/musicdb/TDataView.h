@@ -45,6 +45,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    int FirstVisibleColumn() const;
+
     TDataViewItemModel& model_;
     bool writeMode_ = false;
+    bool spannedFirst_ = true;
+    int firstVisible_ = 0;
 };

@@ -67,8 +67,7 @@ QVariant TDataViewItemModel::data(const QModelIndex& index, int role) const
     if (!index.isValid()) return {};
     const int group = GroupOf(index);
     if (group >= 0) {
-        // Any column: the row is drawn across, starting at whichever column is first.
-        if (role == Qt::DisplayRole) return view_.Groups()[size_t(group)].Text();
+        if (role == Qt::DisplayRole && index.column() == GroupTextColumn) return view_.Groups()[size_t(group)].Text();
         if (role == kRowRole) return -1;
         return {};
     }

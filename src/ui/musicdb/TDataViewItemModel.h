@@ -22,6 +22,8 @@ public:
     // The operator picked a rating or favourite in a row: the view applies it to the selection.
     std::function<void(int note)> OnNotePicked;
     std::function<void(bool favorit)> OnFavoritPicked;
+    // The column whose cell shows a group row's text; the grid keeps it on its first visible one.
+    int GroupTextColumn = 0;
     // The rows a drag takes (the selection); set by the grid.
     std::function<std::vector<int>()> DragRows;
 
