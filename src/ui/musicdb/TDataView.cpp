@@ -63,6 +63,7 @@ TDataView::TDataView(TDataViewItemModel& model, QWidget* parent) : QTreeView(par
     setDragDropMode(QAbstractItemView::DragOnly);
     setAlternatingRowColors(true);
     model_.DragRows = [this] { return SelectedRows(); };
+    model_.GroupTextColumn = [this] { return isColumnHidden(0) ? FirstVisibleColumn() : 0; };
     // Hiding, showing and moving columns decide where group rows show their text.
     const auto columnsChanged = [this] {
         if (isColumnHidden(0) != !spannedFirst_ || FirstVisibleColumn() != firstVisible_) SpanGroupRows();
@@ -112,7 +113,6 @@ void TDataView::SpanGroupRows()
     firstVisible_ = FirstVisibleColumn();
     spannedFirst_ = !isColumnHidden(0);
     const bool spanned = spannedFirst_;
-    model_.GroupTextColumn = spanned ? 0 : firstVisible_;
     const std::function<void(const std::vector<int>&, const QModelIndex&)> span =
         [&](const std::vector<int>& groups, const QModelIndex& parent) {
             for (int row = 0; row < int(groups.size()); ++row) {

@@ -67,7 +67,8 @@ QVariant TDataViewItemModel::data(const QModelIndex& index, int role) const
     if (!index.isValid()) return {};
     const int group = GroupOf(index);
     if (group >= 0) {
-        if (role == Qt::DisplayRole && index.column() == GroupTextColumn) return view_.Groups()[size_t(group)].Text();
+        const int textColumn = GroupTextColumn ? GroupTextColumn() : 0;
+        if (role == Qt::DisplayRole && index.column() == textColumn) return view_.Groups()[size_t(group)].Text();
         if (role == kRowRole) return -1;
         return {};
     }

@@ -22,8 +22,9 @@ public:
     // The operator picked a rating or favourite in a row: the view applies it to the selection.
     std::function<void(int note)> OnNotePicked;
     std::function<void(bool favorit)> OnFavoritPicked;
-    // The column whose cell shows a group row's text; the grid keeps it on its first visible one.
-    int GroupTextColumn = 0;
+    // The column whose cell shows a group row's text (0 when unset); the grid answers its first
+    // visible one while column 0 is hidden.
+    std::function<int()> GroupTextColumn;
     // The rows a drag takes (the selection); set by the grid.
     std::function<std::vector<int>()> DragRows;
 

@@ -132,6 +132,11 @@ private slots:
         QCOMPARE(r.Model()->rowCount(abba), 2);
         QCOMPARE(r.Model()->index(1, int(TDataColumn::TitleCol), abba).data().toString(), QString("Fernando"));
         QCOMPARE(r.Model()->parent(r.Model()->index(1, 0, abba)), abba);
+        // With the first column hidden the group text moves to the first one on show.
+        r.panel.Grid->setColumnHidden(int(TDataColumn::FavoritCol), true);
+        QCOMPARE(r.Model()->index(0, int(TDataColumn::DiscNumberCol)).data().toString(), QString("Interpret: ABBA (2 Titel)"));
+        r.panel.Grid->setColumnHidden(int(TDataColumn::FavoritCol), false);
+        QCOMPARE(r.Model()->index(0, 0).data().toString(), QString("Interpret: ABBA (2 Titel)"));
 
         QTest::keyClick(r.panel.Grid, Qt::Key_G, Qt::ControlModifier);  // off: ungrouped, column back
         QVERIFY(!r.panel.GroupByBox->isVisible());
