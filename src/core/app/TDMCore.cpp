@@ -17,7 +17,9 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
       defaults_(std::move(defaults)),
       musicDB_(TMusicDBServices{&services.questions, &services.progress, &services.pump, &services.clock}),
       actPlayList_({services.questions, services.wait, services.progress, services.clock}),
-      import_({musicDB_, services.questions, services.progress, services.wait, services.pump, services.clock}, settings_.Ini)
+      import_({musicDB_, services.questions, services.progress, services.wait, services.pump, services.clock}, settings_.Ini),
+      dataView_(services.clock),
+      dataSearch_(dataView_, services.clock)
 {
     iniCtrl_.Open(env_.SettingsFile());
     audio_ = std::make_unique<AudioEngine>(audioMode);
@@ -47,6 +49,7 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
         deck->OnCountPlay = [this](TPlayerTitle& title) {
             musicDB_.CountPlay(title);
             actPlayList_.RefreshPlayColumns(&title);
+            dataView_.RefreshTitle(&title);
         };
     }
     actPlayList_.OnSaveTab = [this](const TTitleList& titles) {
@@ -59,6 +62,16 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
         deck1_->SetTitle(nullptr);
         deck2_->SetTitle(nullptr);
         actPlayList_.ShowPlaylist({});
+        dataView_.Clear();
+        dirTree_.Clear();
+    };
+    dataView_.DeckStateOf = [this](const TPlayerTitle* title) {
+        for (TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) {
+            if (!title || !deck || deck->Title.Get() != title) continue;
+            if (deck->IsPlaying()) return TDeckRowState::Playing;
+            return deck->Paused ? TDeckRowState::Paused : TDeckRowState::Loaded;
+        }
+        return TDeckRowState::None;
     };
     // After a new database the reloaded playlists give the default tab again.
     import_.OnTitlesChanged = [this] {
@@ -123,6 +136,9 @@ void TDMCore::FormShow()
     dsp_->DspApplying = false;
     dsp_->LoadPresets(settings_.Controls.DspPresets);
     deckControl_->SetVolume(system.Volume, true);
+    dataSearch_.EnhFilter = system.EnhFilter;
+    dataSearch_.FilterTimeout = system.FilterTimeout;
+    dataSearch_.FilterColumns = settings_.Controls.FilterColumns;
 }
 
 void TDMCore::DeferredStartup()
@@ -242,7 +258,20 @@ void TDMCore::PlayCommandLineFile()
 
 void TDMCore::ClockTick()
 {
-    // Delayed search of the database view, master-volume follow-up and rating selectors.
+    // Master-volume follow-up and rating selectors join here.
+    dataSearch_.ClockTick(filterEditText_, busy_ || starting_);
+}
+
+void TDMCore::SetEnhFilter(bool on)
+{
+    settings_.Ini.System.EnhFilter = on;
+    iniCtrl_.WriteBool(QStringLiteral("System"), QStringLiteral("EnhFilter"), on);
+}
+
+void TDMCore::FilterEdited(const QString& text)
+{
+    filterEditText_ = text;
+    dataSearch_.Edited();
 }
 
 bool TDMCore::FormCloseQuery()
@@ -267,6 +296,7 @@ void TDMCore::DmClose()
         settings_.Controls.FadeTime = deckControl_->FadeTime();
         settings_.Controls.Dsp = dsp_->Positions();
         settings_.Controls.DspPresets = dsp_->StoredPresets();
+        settings_.Controls.FilterColumns = dataSearch_.FilterColumns;
         if (OnSaveWindowState) OnSaveWindowState();
         WriteSettingsAtClose(iniCtrl_, settings_);
         UnloadDecks();

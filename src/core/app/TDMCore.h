@@ -13,7 +13,10 @@
 #include "core/playlist/THistory.h"
 
 #include "core/musicdb/DMMusicDB.h"
+#include "core/musicdb/TDataSearch.h"
+#include "core/musicdb/TDataViewModel.h"
 #include "core/musicdb/TFolderImport.h"
+#include "core/musicdb/TFolderTree.h"
 
 #include <QStringList>
 
@@ -102,6 +105,15 @@ public:
     bool DatabaseEmpty() const { return databaseEmpty_; }
 
     TCurrentPlaylist& ActPlayList() { return actPlayList_; }
+    // The database view, its search and the tree of imported folders.
+    TDataViewModel& DataView() { return dataView_; }
+    TDataSearch& DataSearch() { return dataSearch_; }
+    TFolderTree& DirTree() { return dirTree_; }
+    // An edit of the search field; the clock tick applies it after the quiet time.
+    void FilterEdited(const QString& text);
+    const QString& FilterEditText() const { return filterEditText_; }
+    // "Erweiterte Filterfunktion verwenden" switched: stored at once.
+    void SetEnhFilter(bool on);
     // The playlist of the selected favourite tab.
     DMPlayList* CurrentTabPlaylist() const { return currentTab_.Get(); }
 
@@ -130,6 +142,10 @@ private:
     THistory history_;
     // Titles played from outside the database; freed when their deck lets them go.
     std::vector<std::unique_ptr<TPlayerTitle>> temporaries_;
+    TDataViewModel dataView_;
+    TDataSearch dataSearch_;
+    TFolderTree dirTree_;
+    QString filterEditText_;
 
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<TSinglePlayer> deck1_;

@@ -63,6 +63,11 @@ TPlaylistCells PlaylistCellsOf(const TPlayerTitle& t, const QDateTime& now)
     return cells;
 }
 
+int64_t DeckRowBackground(TDeckRowState deck)
+{
+    return deck == TDeckRowState::Playing ? 0x00A400 : deck == TDeckRowState::Paused ? 0x6F6F00 : 0xB30000;
+}
+
 TCellLook PlaylistCellLook(const TPlayerTitle* title, TPlaylistColumn column, TDeckRowState deck, int64_t missingFileColour)
 {
     TCellLook look;
@@ -77,7 +82,7 @@ TCellLook PlaylistCellLook(const TPlayerTitle* title, TPlaylistColumn column, TD
         }
     }
     if (deck != TDeckRowState::None) {
-        look.background = deck == TDeckRowState::Playing ? 0x00A400 : deck == TDeckRowState::Paused ? 0x6F6F00 : 0xB30000;
+        look.background = DeckRowBackground(deck);
         if (column != TPlaylistColumn::Note && column != TPlaylistColumn::LastPlayed) look.text = 0xFFFFFF;
     }
     if (title->FileMissing) look.text = missingFileColour;

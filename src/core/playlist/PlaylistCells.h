@@ -35,4 +35,6 @@ struct TCellLook {
     int64_t text = -1;
     int64_t background = -1;
 };
+// Background of a row whose title a deck holds: green playing, olive paused, dark red loaded.
+int64_t DeckRowBackground(TDeckRowState deck);
 TCellLook PlaylistCellLook(const TPlayerTitle* title, TPlaylistColumn column, TDeckRowState deck, int64_t missingFileColour);

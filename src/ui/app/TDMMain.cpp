@@ -7,6 +7,11 @@
 #include "core/player/PlayerTitleInfo.h"
 #include "core/player/TDeckControl.h"
 #include "core/player/TSinglePlayer.h"
+#include "core/musicdb/TPlaylistFill.h"
+#include "ui/musicdb/TDataView.h"
+#include "ui/musicdb/TDirTreeView.h"
+#include "ui/musicdb/TMusicDbPanel.h"
+#include "ui/musicdb/TMusicNavigator.h"
 #include "ui/musicdb/TSelectFolder.h"
 #include "ui/player/TDeckPanel.h"
 #include "ui/player/TEqualizerPanel.h"
@@ -30,7 +35,10 @@
 #include <QComboBox>
 #include <QLayout>
 #include <QSlider>
+#include <QShortcut>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -113,6 +121,11 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
     Panel(QStringLiteral("FaderPanel"))->setWidget(Fader);
     Equalizer = new TEqualizerPanel(core_->Dsp(), this);
     Panel(QStringLiteral("DspPanel"))->setWidget(Equalizer);
+    MusicDb = new TMusicDbPanel(*core_, Panel(QStringLiteral("MusicDBPanel")));
+    Panel(QStringLiteral("MusicDBPanel"))->setWidget(MusicDb);
+    Navigator = new TMusicNavigator(core_->DirTree(), Panel(QStringLiteral("NavigatorPanel")));
+    Panel(QStringLiteral("NavigatorPanel"))->setWidget(Navigator);
+    ConnectMusicDb();
     ArrangeDefaultLayout();
     CreateCommands();
     CreateStatusBar();
@@ -127,6 +140,9 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
 TDMMain::~TDMMain()
 {
     ClockTimer->stop();
+    // The panel lets go of the core's view model before the core goes.
+    delete MusicDb;
+    MusicDb = nullptr;
     core_.reset();
 }
 
@@ -398,6 +414,17 @@ void TDMMain::showEvent(QShowEvent* event)
     ApplyDefaultSizes();
     core_->FormShow();
     ApplyPlaylistSettings();
+    MusicDb->LoadSettings();
+    Navigator->ViewChildsBtn->setChecked(core_->Settings().Controls.ViewChilds);
+    const SYSTEM_IMAGE& system = core_->IniImage().System;
+    for (auto [view, widget] : {std::pair<FontView, QWidget*>{FontView::MusicDB, MusicDb->Grid},
+                                std::pair<FontView, QWidget*>{FontView::DirTree, Navigator->DirTree}}) {
+        QFont font = widget->font();
+        font.setPointSize(std::max(1, int(system.FontSize[size_t(view)])));
+        font.setBold(system.FontBold[size_t(view)]);
+        font.setItalic(system.FontItalic[size_t(view)]);
+        widget->setFont(font);
+    }
     PostDmMessage(this, DmMessage::DeferredStartup);
 }
 
@@ -441,6 +468,67 @@ void TDMMain::DeferredStartup()
     AlphaBlendTimer->start();
     core_->DeferredStartup();
     ActPlaylist->Grid->SyncFromList();
+    RebuildDirTree();
+}
+
+void TDMMain::ConnectMusicDb()
+{
+    TDirTreeView* tree = Navigator->DirTree;
+    tree->OnSelectionTitles = [this] { ShowFolderSelection(); };
+    const auto fill = [this](TPlaylistFill::Mode mode) {
+        const TTitleList titles = Navigator->DirTree->SelectionTitles();
+        if (!titles.empty()) TPlaylistFill::Fill(core_->ActPlayList(), titles, mode, false);
+    };
+    tree->OnAppendToPlaylist = [fill] { fill(TPlaylistFill::Mode::Append); };
+    connect(Navigator->LoadFolderBtn, &QToolButton::clicked, this, [fill] { fill(TPlaylistFill::Mode::Load); });
+    connect(Navigator->AddDirBtn, &QToolButton::clicked, this, [fill] { fill(TPlaylistFill::Mode::Append); });
+    connect(Navigator->InsertDirBtn, &QToolButton::clicked, this, [fill] { fill(TPlaylistFill::Mode::Insert); });
+    connect(Navigator->ViewChildsBtn, &QToolButton::toggled, this, [this](bool on) {
+        Navigator->DirTree->ShowSubfolders = on;
+        core_->Settings().Controls.ViewChilds = on;
+        ShowFolderSelection();
+    });
+    connect(Navigator->SelectRootsBtn, &QToolButton::clicked, this, [this] { Navigator->DirTree->SelectAllRoots(); });
+    connect(Navigator->Groups, &QTabWidget::currentChanged, this, [this] { ShowFolderSelection(); });
+    core_->OnTitlesChanged = [this] { RebuildDirTree(); };
+
+    // F5 and F7 are consumed even while their panel is hidden.
+    auto* folderKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(folderKey, &QShortcut::activated, this, [this] {
+        if (!Panel(QStringLiteral("NavigatorPanel"))->isVisible()) return;
+        Navigator->ShowFolders();
+        QCoreApplication::processEvents();
+        Navigator->DirTree->setFocus();
+    });
+    auto* gridKey = new QShortcut(QKeySequence(Qt::Key_F7), this);
+    connect(gridKey, &QShortcut::activated, this, [this] {
+        if (Panel(QStringLiteral("MusicDBPanel"))->isVisible()) MusicDb->Grid->setFocus();
+    });
+
+    MusicDb->CanLocate = [this] { return Navigator->FoldersShown(); };
+    MusicDb->OnLocate = [this](TPlayerTitle* title) {
+        const TTitleRef keep(title);
+        if (!Navigator->DirTree->LocateFolder(title->FileName)) return;
+        if (keep) MusicDb->FocusTitle(keep.Get());
+    };
+    MusicDb->OnStatusChanged = [this] {
+        statusPanels_[0]->setText(core_->DataView().StatusText(core_->MusicDB().Count()));
+    };
+    MusicDb->OnTitlesEdited = [this] { ActPlaylist->Grid->SyncFromList(); };
+}
+
+void TDMMain::ShowFolderSelection()
+{
+    // Loads (start, tree rebuild) do not refill the grid.
+    if (core_->Busy() || core_->Starting() || !Navigator->FoldersShown()) return;
+    MusicDb->ShowTitles(Navigator->DirTree->SelectionTitles());
+}
+
+void TDMMain::RebuildDirTree()
+{
+    core_->DirTree().Build(core_->MusicDB().FolderMap());
+    Navigator->DirTree->Rebuild();
+    MusicDb->ShowTitles({});
 }
 
 void TDMMain::AlphaBlendTimerTimer()
@@ -482,6 +570,8 @@ void TDMMain::ClockTimerTimer()
             const QSignalBlocker block(MasterVolume);
             MasterVolume->setValue(master);
         }
+        // Deck rows change colour when a deck starts, pauses or stops.
+        MusicDb->Grid->viewport()->update();
     } catch (...) {
     }
     statusPanels_[4]->setText(dateText);
@@ -567,6 +657,7 @@ void TDMMain::SaveWindowState()
 {
     FadeTimer->stop();
     core_->Settings().Controls.ActPlayList = ActPlaylist->Grid->ColumnLayout();
+    MusicDb->SaveSettings();
     core_->Settings().Controls.Pos = pos_;
     core_->IniCtrl().WriteString(QStringLiteral("Main"), QStringLiteral("Pos"), pos_.ToText());
 }

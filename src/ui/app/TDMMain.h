@@ -21,6 +21,8 @@ class TEqualizerPanel;
 class QAction;
 class QSlider;
 class QComboBox;
+class TMusicDbPanel;
+class TMusicNavigator;
 
 // The main window: shows the core and forwards the operator's actions to it.
 class TDMMain : public QMainWindow {
@@ -56,6 +58,8 @@ public:
     QSlider* MasterVolume = nullptr;
     QComboBox* ActiveTitleNote = nullptr;
     QComboBox* ActiveTitleNote_ = nullptr;
+    TMusicDbPanel* MusicDb = nullptr;
+    TMusicNavigator* Navigator = nullptr;
 
     static QString CaptionText();
 
@@ -76,6 +80,9 @@ private:
     void ArrangeDefaultLayout();
     void ApplyDefaultSizes();
     void ApplyPlaylistSettings();
+    void ConnectMusicDb();
+    void ShowFolderSelection();
+    void RebuildDirTree();
     void StartImport();
     void CreateTransport();
     void BindDecks();

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/musicdb/DMMusicDB.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class TDMCore;
+class TDataFilterRow;
+class TDataView;
+class TDataViewItemModel;
+
+// The panel "Musikauswahl": the bar `MusicDbGroup` with the search, the group-by box, the filter
+// row, the grid `DataView` and its footer. Forwards to the core's view model and search.
+class TMusicDbPanel : public QWidget {
+    Q_OBJECT
+public:
+    TMusicDbPanel(TDMCore& core, QWidget* parent = nullptr);
+    ~TMusicDbPanel() override;
+
+    // The stored switches, search text and column layout; back into the record at close.
+    void LoadSettings();
+    void SaveSettings();
+    // Fills the grid; the first row gets the focus.
+    void ShowTitles(const TTitleList& titles);
+    void ResetSearch();
+    // Cells of one record again (a play, a rating of the deck).
+    void RefreshTitle(const TPlayerTitle* title);
+    void FocusTitle(const TPlayerTitle* title);
+    void SetGrouping(bool on);
+    void SetFooterVisible(bool on);
+    void SetFilterRowVisible(bool on);
+    void SetWriteMode(bool on);
+    // The ticked search columns changed (bit set of the chooser).
+    void SetFilterColumns(int columns);
+    void SetEnhFilter(bool on);
+    // Groups the grid by one more column (hidden while grouped).
+    void GroupByColumn(int column);
+    void PrintMusicDb();
+
+    // "Zeige Ordner im Musik Navigator" and Ctrl+O; whether the navigator shows its folder tree.
+    std::function<void(TPlayerTitle*)> OnLocate;
+    std::function<bool()> CanLocate;
+    // Loading the focused title into the free deck (with start or without).
+    std::function<void(TPlayerTitle*, bool start)> OnLoadTitle;
+    // The rows passing the filter changed: the status bar follows.
+    std::function<void()> OnStatusChanged;
+    // A rating or favourite was saved: other views repaint.
+    std::function<void()> OnTitlesEdited;
+
+    TDataView* Grid = nullptr;
+    QLineEdit* FilterEdit = nullptr;
+    QLabel* HitLabel = nullptr;
+    QLabel* Footer = nullptr;
+    QToolButton* FilterColumnsBtn = nullptr;
+    QToolButton* EnhFilterBtn = nullptr;
+    QToolButton* ResetFilterBtn = nullptr;
+    QToolButton* FilterRowBtn = nullptr;
+    QToolButton* GroupByBtn = nullptr;
+    QToolButton* FooterBtn = nullptr;
+    QToolButton* WriteModeBtn = nullptr;
+    QToolButton* LocateBtn = nullptr;
+    QToolButton* PrintBtn = nullptr;
+    QToolButton* LoadBtn = nullptr;
+    QToolButton* AppendBtn = nullptr;
+    QToolButton* InsertBtn = nullptr;
+    QWidget* GroupByBox = nullptr;
+    TDataFilterRow* FilterRow = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QToolButton* AddButton(QToolBar* bar, const char* name, const QString& text, bool checkable);
+    void CreateBar();
+    void RunCommand(int command);
+    void FilterChanged();
+    void UpdateFilterFeedback();
+    void RebuildGroupByBox();
+    // The selection into the current playlist (a TPlaylistFill::Mode).
+    void FillPlaylist(int mode);
+    void PickNote(int note);
+    void PickFavorit(bool favorit);
+
+    TDMCore& core_;
+    std::unique_ptr<TDataViewItemModel> model_;
+    QMenu* columnsMenu_ = nullptr;
+};
