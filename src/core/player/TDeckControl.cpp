@@ -182,6 +182,15 @@ bool TDeckControl::LoadTitle(int deck, TPlayerTitle* title)
     return true;
 }
 
+bool TDeckControl::LoadFromOtherList(TPlayerTitle* title, bool start)
+{
+    if (FadeInProgress || !MayLoadTitle(title)) return false;
+    if (!LoadIntoIdleDeck(title)) return false;
+    navigator_.TitleDisplaced();
+    if (start) FadeToNext();
+    return true;
+}
+
 void TDeckControl::LoadTitleMessage(int deck, TPlayerTitle* title)
 {
     navigator_.HandToDeck(deck, title);

@@ -80,6 +80,9 @@ public:
     // Message 1527: deck 0, 1 or -1.
     void LoadTitleMessage(int deck, TPlayerTitle* title);
     bool LoadIntoIdleDeck(TPlayerTitle* title);
+    // A title from the database view, the wishlist or the history as the next title; the
+    // playlist title it displaces comes next again. With start, cross-fade to it at once.
+    bool LoadFromOtherList(TPlayerTitle* title, bool start);
 
     // TDeckPair for the playlist navigation.
     TPlayerTitle* ReferenceTitle() override;

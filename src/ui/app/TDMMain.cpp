@@ -491,6 +491,7 @@ void TDMMain::ConnectMusicDb()
     connect(Navigator->SelectRootsBtn, &QToolButton::clicked, this, [this] { Navigator->DirTree->SelectAllRoots(); });
     connect(Navigator->Groups, &QTabWidget::currentChanged, this, [this] { ShowFolderSelection(); });
     core_->OnTitlesChanged = [this] { RebuildDirTree(); };
+    MusicDb->OnLoadTitle = [this](TPlayerTitle* title, bool start) { core_->Decks().LoadFromOtherList(title, start); };
 
     // F5 and F7 are consumed even while their panel is hidden.
     auto* folderKey = new QShortcut(QKeySequence(Qt::Key_F5), this);

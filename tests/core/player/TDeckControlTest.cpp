@@ -373,3 +373,20 @@ TEST(TDeckControl, NextDueWithTheOtherDeckEmptyUnloadsTheEndingDeck)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TDeckControl, TitleFromAnotherListDisplacesTheWaitingOne)
+{
+    TwoDecks t(4);
+    t.list.CurrentRow = 1;
+    t.decks->PlayButton();  // deck 1 plays T1, T2 waits, NextIndex 3
+    TPlayerTitle other;
+    other.FileName = AudioFixtures::Path("five.wav");
+    other.Title = "Wunsch";
+    ASSERT_TRUE(t.decks->LoadFromOtherList(&other, false));
+    EXPECT_EQ(t.Held(*t.deck2), QString("Wunsch"));
+    EXPECT_EQ(t.list.NextIndex, 2);  // T2 comes next again
+}
+
+}  // namespace
