@@ -191,6 +191,13 @@ bool TDeckControl::LoadFromOtherList(TPlayerTitle* title, bool start)
     return true;
 }
 
+void TDeckControl::PlayFromFirstRow()
+{
+    if (io_.list.DataRowCount() > 0) io_.list.CurrentRow = 1;
+    if (AnyDeckPaused()) Stop();
+    PlaySelected();
+}
+
 void TDeckControl::LoadTitleMessage(int deck, TPlayerTitle* title)
 {
     navigator_.HandToDeck(deck, title);

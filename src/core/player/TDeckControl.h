@@ -83,6 +83,8 @@ public:
     // A title from the database view, the wishlist or the history as the next title; the
     // playlist title it displaces comes next again. With start, cross-fade to it at once.
     bool LoadFromOtherList(TPlayerTitle* title, bool start);
+    // After a list was filled to be played: the first row is played (a paused deck is stopped).
+    void PlayFromFirstRow();
 
     // TDeckPair for the playlist navigation.
     TPlayerTitle* ReferenceTitle() override;

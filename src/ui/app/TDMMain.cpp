@@ -492,6 +492,15 @@ void TDMMain::ConnectMusicDb()
     connect(Navigator->Groups, &QTabWidget::currentChanged, this, [this] { ShowFolderSelection(); });
     core_->OnTitlesChanged = [this] { RebuildDirTree(); };
     MusicDb->OnLoadTitle = [this](TPlayerTitle* title, bool start) { core_->Decks().LoadFromOtherList(title, start); };
+    MusicDb->OnPlayFromFirstRow = [this] { core_->Decks().PlayFromFirstRow(); };
+    auto* playFolder = new QToolButton(Navigator);
+    playFolder->setObjectName(QStringLiteral("LoadFolderInPlaylistAndPlay_Btn"));
+    playFolder->setText(QStringLiteral("Als Playliste abspielen"));
+    Navigator->layout()->addWidget(playFolder);
+    connect(playFolder, &QToolButton::clicked, this, [this, fill] {
+        fill(TPlaylistFill::Mode::Load);
+        core_->Decks().PlayFromFirstRow();
+    });
 
     // F5 and F7 are consumed even while their panel is hidden.
     auto* folderKey = new QShortcut(QKeySequence(Qt::Key_F5), this);

@@ -167,6 +167,22 @@ void TMusicDbPanel::CreateBar()
     connect(AppendBtn, &QToolButton::clicked, this, [this] { FillPlaylist(int(TPlaylistFill::Mode::Append)); });
     InsertBtn = AddButton(tools, "InsertTitleToPlaylist_Btn", QStringLiteral("Auswahl in Playliste einfügen"), false);
     connect(InsertBtn, &QToolButton::clicked, this, [this] { FillPlaylist(int(TPlaylistFill::Mode::Insert)); });
+    auto* playSelection = AddButton(tools, "TitleToPlaylistAndPlay_Btn", QStringLiteral("Auswahl abspielen"), false);
+    connect(playSelection, &QToolButton::clicked, this, [this] {
+        FillPlaylist(int(TPlaylistFill::Mode::Load));
+        if (OnPlayFromFirstRow) OnPlayFromFirstRow();
+    });
+    auto* playAll = AddButton(tools, "PlayAll_Btn", QStringLiteral("Alles abspielen"), false);
+    connect(playAll, &QToolButton::clicked, this, [this] {
+        std::vector<int> rows;
+        for (int position = 0; position < core_.DataView().VisibleCount(); ++position) {
+            rows.push_back(core_.DataView().VisibleRow(position));
+        }
+        const TTitleList titles = core_.DataView().Titles(rows);
+        if (titles.empty()) return;
+        TPlaylistFill::Fill(core_.ActPlayList(), titles, TPlaylistFill::Mode::Load, true);
+        if (OnPlayFromFirstRow) OnPlayFromFirstRow();
+    });
     LocateBtn = AddButton(tools, "LocateFolder_Btn", QStringLiteral("Zeige Ordner im Musik Navigator"), false);
     connect(LocateBtn, &QToolButton::clicked, this, [this] { RunCommand(int(TDataView::Command::LocateFocused)); });
     PrintBtn = AddButton(tools, "PrintMusicDb_Btn", QStringLiteral("Titelauswahl Drucken..."), false);

@@ -50,6 +50,8 @@ public:
     std::function<bool()> CanLocate;
     // Loading the focused title into the free deck (with start or without).
     std::function<void(TPlayerTitle*, bool start)> OnLoadTitle;
+    // The list was filled to be played from its first row.
+    std::function<void()> OnPlayFromFirstRow;
     // The rows passing the filter changed: the status bar follows.
     std::function<void()> OnStatusChanged;
     // A rating or favourite was saved: other views repaint.

@@ -390,3 +390,21 @@ TEST(TDeckControl, TitleFromAnotherListDisplacesTheWaitingOne)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TDeckControl, PlayFromFirstRowStopsAPausedDeck)
+{
+    TwoDecks t(3);
+    t.list.CurrentRow = 3;
+    t.decks->PlayButton();
+    t.decks->Pause(true);
+    ASSERT_TRUE(t.deck1->Paused);
+    t.decks->PlayFromFirstRow();
+    EXPECT_EQ(t.list.CurrentRow, 1);
+    EXPECT_TRUE(t.deck2->IsPlaying() || t.deck1->IsPlaying());
+    const TSinglePlayer& playing = t.deck1->IsPlaying() ? *t.deck1 : *t.deck2;
+    EXPECT_EQ(t.Held(playing), QString("T1"));
+}
+
+}  // namespace
