@@ -521,6 +521,16 @@ void TDMMain::ConnectMusicDb()
         if (!Navigator->DirTree->LocateFolder(title->FileName)) return;
         if (keep) MusicDb->FocusTitle(keep.Get());
     };
+    // The decks' folder buttons show where their title lies.
+    for (int deck = 0; deck < 2; ++deck) {
+        connect(DeckPanels[size_t(deck)], &TDeckPanel::FolderClicked, this, [this, deck] {
+            TPlayerTitle* title = core_->Decks().Deck(deck).Title.Get();
+            if (!title) return;
+            Panel(QStringLiteral("NavigatorPanel"))->show();
+            Navigator->ShowFolders();
+            MusicDb->OnLocate(title);
+        });
+    }
     MusicDb->OnStatusChanged = [this] {
         statusPanels_[0]->setText(core_->DataView().StatusText(core_->MusicDB().Count()));
     };

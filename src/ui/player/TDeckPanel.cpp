@@ -94,6 +94,11 @@ TDeckPanel::TDeckPanel(int deck, QWidget* parent) : QWidget(parent), deck_(deck)
     Play->setIconSize(QSize(32, 32));
     Play->setToolTip(QStringLiteral("Play"));
     connect(Play, &QToolButton::clicked, this, &TDeckPanel::PlayClicked);
+    Folder = new QToolButton(this);
+    Folder->setObjectName(prefix + QStringLiteral("Folder"));
+    Folder->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    Folder->setToolTip(QStringLiteral("Zeige Ordner im Musik Navigator"));
+    connect(Folder, &QToolButton::clicked, this, &TDeckPanel::FolderClicked);
 
     // Seeking: the bar shows where it is dragged, the deck seeks on release.
     connect(TrackBar, &QSlider::sliderPressed, this, [this] {
@@ -125,7 +130,10 @@ TDeckPanel::TDeckPanel(int deck, QWidget* parent) : QWidget(parent), deck_(deck)
     left->addWidget(Peak);
     auto* right = new QVBoxLayout;
     right->addWidget(Cover);
-    right->addWidget(Play, 0, Qt::AlignHCenter);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Folder);
+    buttons->addWidget(Play);
+    right->addLayout(buttons);
     right->addStretch(1);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

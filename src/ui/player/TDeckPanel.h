@@ -34,9 +34,11 @@ public:
     QProgressBar* Peak = nullptr;
     QLabel* Cover = nullptr;
     QToolButton* Play = nullptr;
+    QToolButton* Folder = nullptr;
 
 signals:
     void PlayClicked();
+    void FolderClicked();
     void SeekRequested(qint64 ms);
 
 protected:
