@@ -469,6 +469,7 @@ void TDMMain::DeferredStartup()
     core_->DeferredStartup();
     ActPlaylist->Grid->SyncFromList();
     RebuildDirTree();
+    Navigator->DirTree->FocusPathText(core_->IniImage().System.last_db_selection);
 }
 
 void TDMMain::ConnectMusicDb()
@@ -678,6 +679,7 @@ void TDMMain::SaveWindowState()
     FadeTimer->stop();
     core_->Settings().Controls.ActPlayList = ActPlaylist->Grid->ColumnLayout();
     MusicDb->SaveSettings();
+    core_->IniImage().System.last_db_selection = Navigator->DirTree->FocusedPathText();
     core_->Settings().Controls.Pos = pos_;
     core_->IniCtrl().WriteString(QStringLiteral("Main"), QStringLiteral("Pos"), pos_.ToText());
 }

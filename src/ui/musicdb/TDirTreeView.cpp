@@ -122,3 +122,29 @@ QMimeData* TDirTreeView::mimeData(const QList<QTreeWidgetItem*>&) const
     mime->setData(QString::fromLatin1(kTitlesMime), paths.join(QLatin1Char('\n')).toUtf8());
     return mime;
 }
+
+QString TDirTreeView::FocusedPathText() const
+{
+    QStringList names;
+    for (const QTreeWidgetItem* item = currentItem(); item; item = item->parent()) names.prepend(item->text(0));
+    return names.isEmpty() ? QStringLiteral("--") : names.join(QStringLiteral(" | "));
+}
+
+bool TDirTreeView::FocusPathText(const QString& text)
+{
+    if (text.isEmpty() || text == QLatin1String("--")) return false;
+    QTreeWidgetItem* found = nullptr;
+    for (const QString& name : text.split(QStringLiteral(" | "))) {
+        QTreeWidgetItem* next = nullptr;
+        const int count = found ? found->childCount() : topLevelItemCount();
+        for (int i = 0; i < count && !next; ++i) {
+            QTreeWidgetItem* child = found ? found->child(i) : topLevelItem(i);
+            if (child->text(0).compare(name.trimmed(), Qt::CaseInsensitive) == 0) next = child;
+        }
+        if (!next) return false;
+        found = next;
+    }
+    setCurrentItem(found);
+    scrollToItem(found);
+    return true;
+}

@@ -29,6 +29,9 @@ public:
     // Selects the folder of a title; false when the path does not match completely.
     bool LocateFolder(const QString& filePath);
     static const TFolderTree::Node* NodeOf(const QTreeWidgetItem* item);
+    // The focused folder as its names from the root ("--" when none), joined by " | ", and back.
+    QString FocusedPathText() const;
+    bool FocusPathText(const QString& text);
 
     // A drag carries the titles of the selection.
     QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;

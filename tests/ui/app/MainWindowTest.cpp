@@ -4,6 +4,8 @@
 #include "ui/app/TDmApplication.h"
 
 #include <QDockWidget>
+#include "ui/musicdb/TDirTreeView.h"
+#include "ui/musicdb/TMusicNavigator.h"
 #include "ui/widgets/TLcdMatrix.h"
 #include <QLabel>
 #include <QTemporaryDir>
@@ -94,6 +96,26 @@ private slots:
         second.Start();
         WaitStarted(second);
         QVERIFY(!second.Core().Settings().Ini.System.Confirmation(ConfirmSwitch::Close));
+        QVERIFY(second.close());
+    }
+
+    void focusedFolderComesBackAtTheNextStart()
+    {
+        QTemporaryDir dir;
+        {
+            TDMMain w({}, TestEnv(dir));
+            w.Start();
+            WaitStarted(w);
+            QVERIFY(w.Navigator->DirTree->FocusPathText("m"));
+            w.Core().IniImage().System.Confirmation(ConfirmSwitch::Close) = false;
+            QVERIFY(w.close());
+        }
+        TDMMain second({}, TestEnv(dir));
+        second.Start();
+        WaitStarted(second);
+        QCOMPARE(second.Core().IniImage().System.last_db_selection, QString("m"));
+        QCOMPARE(second.Navigator->DirTree->FocusedPathText(), QString("m"));
+        second.Core().IniImage().System.Confirmation(ConfirmSwitch::Close) = false;
         QVERIFY(second.close());
     }
 
