@@ -5,6 +5,7 @@
 #include "core/musicdb/RatingTexts.h"
 
 #include <QComboBox>
+#include <QPainter>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
@@ -17,7 +18,19 @@ namespace {
 // The rating column's combo with the six items.
 class NoteDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    NoteDelegate(const TDataView* view) : QStyledItemDelegate(const_cast<TDataView*>(view)), view_(view) {}
+
+    // In write mode every rating cell shows its drop-down button.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!view_->WriteMode() || !(index.flags() & Qt::ItemIsEditable)) return;
+        QStyleOption arrow;
+        arrow.rect = QRect(option.rect.right() - option.rect.height(), option.rect.top(), option.rect.height(),
+                           option.rect.height()).adjusted(3, 3, -3, -3);
+        arrow.palette = option.palette;
+        view_->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, view_);
+    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
     {
@@ -40,6 +53,9 @@ public:
     {
         model->setData(index, static_cast<QComboBox*>(editor)->currentData(), Qt::EditRole);
     }
+
+private:
+    const TDataView* view_;
 };
 
 }  // namespace
@@ -135,6 +151,7 @@ int TDataView::FirstVisibleColumn() const
 void TDataView::SetWriteMode(bool on)
 {
     writeMode_ = on;
+    viewport()->update();
     setSelectionBehavior(on ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
     setEditTriggers(on ? QAbstractItemView::AllEditTriggers
                        : QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
