@@ -65,14 +65,7 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
         dataView_.Clear();
         dirTree_.Clear();
     };
-    dataView_.DeckStateOf = [this](const TPlayerTitle* title) {
-        for (TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) {
-            if (!title || !deck || deck->Title.Get() != title) continue;
-            if (deck->IsPlaying()) return TDeckRowState::Playing;
-            return deck->Paused ? TDeckRowState::Paused : TDeckRowState::Loaded;
-        }
-        return TDeckRowState::None;
-    };
+    dataView_.DeckStateOf = [this](const TPlayerTitle* title) { return DeckStateOf(title); };
     // After a new database the reloaded playlists give the default tab again.
     import_.OnTitlesChanged = [this] {
         if (!currentTab_) ShowLastPlaylist();
@@ -189,6 +182,16 @@ void TDMCore::LoadDatabaseAndPlaylists()
     ShowLastPlaylist();
     RestoreDecks();
     actPlayList_.NextIndex = nextIndex;
+}
+
+TDeckRowState TDMCore::DeckStateOf(const TPlayerTitle* title) const
+{
+    for (const TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) {
+        if (!title || !deck || deck->Title.Get() != title) continue;
+        if (deck->IsPlaying()) return TDeckRowState::Playing;
+        return deck->Paused ? TDeckRowState::Paused : TDeckRowState::Loaded;
+    }
+    return TDeckRowState::None;
 }
 
 TPlayerTitle* TDMCore::ActiveTitle() const

@@ -81,6 +81,8 @@ public:
     TDeckControl& Decks() { return *deckControl_; }
     TDspControls& Dsp() { return *dsp_; }
     THistory& History() { return history_; }
+    // How a deck holds a title, for the row colours of every grid.
+    TDeckRowState DeckStateOf(const TPlayerTitle* title) const;
     // The title of the active deck (deck 1 first), or none.
     TPlayerTitle* ActiveTitle() const;
     // The rating boxes: the active title's rating, saved in its section when the file exists.

@@ -363,15 +363,7 @@ void TDMMain::BindDecks()
     }
     connect(Fader, &TFaderPanel::FadeTimeChanged, this, [this](int tenths) { core_->Decks().SetFadeTime(tenths); });
     connect(Fader, &TFaderPanel::FadeClicked, this, [this] { core_->Decks().FadeToNext(); });
-    ActPlaylist->Grid->Model().DeckStateOf = [this](const TPlayerTitle* title) {
-        for (int deck = 0; deck < 2; ++deck) {
-            const TSinglePlayer& player = core_->Decks().Deck(deck);
-            if (!title || player.Title.Get() != title) continue;
-            return player.IsPlaying() ? TDeckRowState::Playing
-                                      : player.Paused ? TDeckRowState::Paused : TDeckRowState::Loaded;
-        }
-        return TDeckRowState::None;
-    };
+    ActPlaylist->Grid->Model().DeckStateOf = [this](const TPlayerTitle* title) { return core_->DeckStateOf(title); };
     ActPlaylist->Grid->OnPlayRow = [this](int row, bool startNow) { core_->Decks().Navigator().PlayRow(row, startNow); };
     ActPlaylist->Grid->OnCtrlEnter = [this] { core_->Decks().Navigator().CtrlEnter(); };
 }
