@@ -6,6 +6,10 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
 inline QByteArray ReadAll(const QString& path)
 {
     QFile f(path);
@@ -20,4 +24,18 @@ inline void WriteAll(const QString& path, const QByteArray& bytes)
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write(bytes);
+}
+
+// Runs a write while the file-size limit makes the disk look full after 64 KiB.
+inline bool WithFullDisk(const std::function<bool()>& write)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool ok = write();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    return ok;
 }

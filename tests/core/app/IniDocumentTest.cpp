@@ -9,8 +9,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -139,15 +137,7 @@ TEST(IniDocument, SaveIsAtomicAndAFailedSaveLeavesTheOldFile)
 
     // A disk that fills up during the write: the file-size limit makes the write fail midway.
     for (int i = 0; i < 20000; ++i) doc.WriteString(QString("Title %1").arg(i), "TAG", QString(40, 'x'));
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 64 * 1024;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool saved_ok = doc.Save(path);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    EXPECT_FALSE(saved_ok);
+    EXPECT_FALSE(WithFullDisk([&] { return doc.Save(path); }));
     EXPECT_EQ(ReadAll(path), QByteArray("[A]\r\nk=new\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"DM_DB.dmd"});
 

@@ -1,4 +1,5 @@
 #include "MusicDBRig.h"
+#include "support/TestFiles.h"
 #include "core/app/TextEncoding.h"
 #include "support/QtPrinters.h"
 
@@ -6,9 +7,7 @@
 
 #include <QRegularExpression>
 
-#include <sys/resource.h>
 
-#include <csignal>
 #include <functional>
 
 namespace {
@@ -322,20 +321,6 @@ TEST(DatabaseFile, ReadOnlyLoadReportsWhatTheProgramWouldWrite)
 }  // namespace
 
 namespace {
-
-// Runs a write while the file-size limit makes the disk look full after 64 KiB.
-bool WithFullDisk(const std::function<bool()>& write)
-{
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 64 * 1024;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool ok = write();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    return ok;
-}
 
 TEST(DatabaseFile, AFullDiskDuringAnyWriteLeavesThePreviousFileWhole)
 {
