@@ -52,17 +52,35 @@ QString TestFile(const char* name, double seconds)
     return path;
 }
 
+// The bare FFmpeg decoder of a file's audio stream, as the baselines open it.
+struct RawDecoder {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* context = nullptr;
+    int index = -1;
+    explicit RawDecoder(const QString& path)
+    {
+        avformat_open_input(&format, path.toUtf8().constData(), nullptr, nullptr);
+        avformat_find_stream_info(format, nullptr);
+        const AVCodec* codec = nullptr;
+        index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+        context = avcodec_alloc_context3(codec);
+        avcodec_parameters_to_context(context, format->streams[index]->codecpar);
+        avcodec_open2(context, codec, nullptr);
+    }
+    ~RawDecoder()
+    {
+        avcodec_free_context(&context);
+        avformat_close_input(&format);
+    }
+};
+
 // FFmpeg decode to float stereo, then SoundTouch at tempo +5 %: the floor our chain is held to.
 int64_t RawDecodeAndStretch(const QString& path)
 {
-    AVFormatContext* format = nullptr;
-    avformat_open_input(&format, path.toUtf8().constData(), nullptr, nullptr);
-    avformat_find_stream_info(format, nullptr);
-    const AVCodec* codec = nullptr;
-    const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    AVCodecContext* context = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(context, format->streams[index]->codecpar);
-    avcodec_open2(context, codec, nullptr);
+    RawDecoder raw(path);
+    AVFormatContext* format = raw.format;
+    AVCodecContext* context = raw.context;
+    const int index = raw.index;
     SwrContext* swr = nullptr;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_FLT, 44100, &context->ch_layout,
@@ -98,8 +116,6 @@ int64_t RawDecodeAndStretch(const QString& path)
     av_frame_free(&frame);
     av_packet_free(&packet);
     swr_free(&swr);
-    avcodec_free_context(&context);
-    avformat_close_input(&format);
     return produced;
 }
 
@@ -194,14 +210,10 @@ void RawOpenFirstFrame(benchmark::State& state)
 {
     const QString path = TestFile("music.mp3", 30);
     for (auto _ : state) {
-        AVFormatContext* format = nullptr;
-        avformat_open_input(&format, path.toUtf8().constData(), nullptr, nullptr);
-        avformat_find_stream_info(format, nullptr);
-        const AVCodec* codec = nullptr;
-        const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-        AVCodecContext* context = avcodec_alloc_context3(codec);
-        avcodec_parameters_to_context(context, format->streams[index]->codecpar);
-        avcodec_open2(context, codec, nullptr);
+        RawDecoder raw(path);
+        AVFormatContext* format = raw.format;
+        AVCodecContext* context = raw.context;
+        const int index = raw.index;
         AVPacket* packet = av_packet_alloc();
         AVFrame* frame = av_frame_alloc();
         while (av_read_frame(format, packet) >= 0) {
@@ -212,8 +224,6 @@ void RawOpenFirstFrame(benchmark::State& state)
         }
         av_frame_free(&frame);
         av_packet_free(&packet);
-        avcodec_free_context(&context);
-        avformat_close_input(&format);
     }
 }
 BENCHMARK(RawOpenFirstFrame)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
