@@ -209,6 +209,7 @@ bool TDMCore::SetActiveTitleNote(int note)
     title->Note = int8_t(note);
     if (!title->Temporary) musicDB_.SaveTitle(*title, true);
     actPlayList_.RefreshTitle(title);
+    dataView_.RefreshTitle(title);
     if (history_.OnChanged) history_.OnChanged();
     return true;
 }
