@@ -4,7 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps
 BUILD=${DUOMIX_TEST_BUILD:-build-asan}
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUOMIX_SANITIZE=ON -DDUOMIX_BENCH=OFF >/dev/null
+# Unformatted code fails here, before anything is built.
+./scripts/check-format
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUOMIX_SANITIZE=ON -DDUOMIX_BENCH=OFF \
+  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

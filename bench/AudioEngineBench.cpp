@@ -1,12 +1,13 @@
 // The audio engine against the raw libraries in the same run: one deck's full chain rendered
 // offline against FFmpeg decoding plus SoundTouch alone; the mix callback with four streams;
 // loading a title until its first audio is ready; a title on the null device in real time.
-#include "core/app/Clock.h"
-#include "core/app/TIniImage.h"
-#include "core/player/AudioEngine.h"
-#include "core/player/AudioStream.h"
-#include "core/player/OfflineDevice.h"
+#include "core/audio/AudioEngine.h"
+#include "core/audio/AudioStream.h"
+#include "core/audio/OfflineDevice.h"
+#include "core/base/Clock.h"
 #include "core/player/TSinglePlayer.h"
+#include "core/settings/TIniImage.h"
+#include "support/AudioFixtures.h"
 
 #include <benchmark/benchmark.h>
 #include <soundtouch/SoundTouch.h>
@@ -40,16 +41,7 @@ QTemporaryDir& Folder()
 // 30 s of music-like sound (three tones and noise) as MP3, made once.
 QString TestFile(const char* name, double seconds)
 {
-    const QString path = Folder().filePath(name);
-    if (QFile::exists(path)) return path;
-    const QString expr = QStringLiteral(
-                             "aevalsrc=0.2*sin(2*PI*220*t)+0.2*sin(2*PI*1330*t)+0.1*random(0)|0.2*"
-                             "sin(2*PI*330*t)+0.2*sin(2*PI*2500*t)"
-                             "+0.1*random(1):s=44100:d=%1")
-                             .arg(seconds);
-    QProcess::execute("ffmpeg", {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                                 expr, "-c:a", "libmp3lame", "-b:a", "192k", path});
-    return path;
+    return MakeMusicFile(Folder().path(), QString::fromLatin1(name), seconds);
 }
 
 // The bare FFmpeg decoder of a file's audio stream, as the baselines open it.

@@ -3,9 +3,9 @@
 // QString::contains loop, sorting by artist against a plain std::sort with QString::compare.
 #include "SampleLibrary.h"
 
-#include "core/app/Clock.h"
-#include "core/musicdb/TDataSearch.h"
-#include "core/musicdb/TDataViewModel.h"
+#include "core/base/Clock.h"
+#include "core/views/TDataSearch.h"
+#include "core/views/TDataViewModel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,12 +23,14 @@ struct Library {
     TTitleList list;
     Library()
     {
-        static const QStringList words = {"Blue", "Rose", "Night", "Zebra", "Élan", "Anna", "moon", "Storm", "echo", "Juni"};
+        static const QStringList words = {"Blue", "Rose", "Night", "Zebra", "Élan",
+                                          "Anna", "moon", "Storm", "echo",  "Juni"};
         for (int i = 0; i < kTitles; ++i) {
             records.push_back(SampleTitle(i));
             // Artists in no particular order, so the sort has work to do.
             const uint32_t h = uint32_t(i) * 2654435761u;
-            records.back()->Interpret = words[int(h % 10)] + QLatin1Char(' ') + words[int((h >> 8) % 10)] +
+            records.back()->Interpret = words[int(h % 10)] + QLatin1Char(' ') +
+                                        words[int((h >> 8) % 10)] +
                                         QString::number((h >> 16) % 500);
             list.push_back(records.back().get());
         }
@@ -67,8 +69,8 @@ void RawCopyFields(benchmark::State& state)
         rows.reserve(Sample().list.size());
         for (const TTitleRef& ref : Sample().list) {
             const TPlayerTitle* t = ref.Get();
-            rows.push_back({t->FileName, t->Track, t->Interpret, t->Title, t->Genre, t->Album, t->Year, t->Comment,
-                            t->DiscNumber, t->Length});
+            rows.push_back({t->FileName, t->Track, t->Interpret, t->Title, t->Genre, t->Album,
+                            t->Year, t->Comment, t->DiscNumber, t->Length});
         }
         benchmark::DoNotOptimize(rows.data());
     }
@@ -107,8 +109,10 @@ void RawContainsLoop(benchmark::State& state)
             const QStringView name = QStringView(t->FileName).mid(t->FileName.lastIndexOf('/') + 1);
             bool hit = false;
             for (const QString* w : {&w1, &w2}) {
-                hit = hit || t->Interpret.contains(*w, Qt::CaseInsensitive) || t->Title.contains(*w, Qt::CaseInsensitive) ||
-                      t->Album.contains(*w, Qt::CaseInsensitive) || name.contains(*w, Qt::CaseInsensitive) ||
+                hit = hit || t->Interpret.contains(*w, Qt::CaseInsensitive) ||
+                      t->Title.contains(*w, Qt::CaseInsensitive) ||
+                      t->Album.contains(*w, Qt::CaseInsensitive) ||
+                      name.contains(*w, Qt::CaseInsensitive) ||
                       t->Comment.contains(*w, Qt::CaseInsensitive);
             }
             if (hit) hits.push_back(i);
@@ -137,7 +141,8 @@ void RawSortCompareNoCase(benchmark::State& state)
     for (auto _ : state) {
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(), [](int a, int b) {
-            return Sample().records[size_t(a)]->Interpret.compare(Sample().records[size_t(b)]->Interpret, Qt::CaseInsensitive) < 0;
+            return Sample().records[size_t(a)]->Interpret.compare(
+                       Sample().records[size_t(b)]->Interpret, Qt::CaseInsensitive) < 0;
         });
         benchmark::DoNotOptimize(order.data());
     }
@@ -152,7 +157,8 @@ void RawSortCollator(benchmark::State& state)
     for (auto _ : state) {
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return collator.compare(Sample().records[size_t(a)]->Interpret, Sample().records[size_t(b)]->Interpret) < 0;
+            return collator.compare(Sample().records[size_t(a)]->Interpret,
+                                    Sample().records[size_t(b)]->Interpret) < 0;
         });
         benchmark::DoNotOptimize(order.data());
     }

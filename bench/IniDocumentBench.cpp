@@ -1,6 +1,6 @@
 // Parsing and writing a settings-style INI file of 100,000 sections, against the raw cost of
 // decoding the same bytes.
-#include "core/app/IniDocument.h"
+#include "core/base/IniDocument.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,8 +10,10 @@ QByteArray MakeFile(int sections)
 {
     QByteArray out;
     for (int i = 0; i < sections; ++i) {
-        out += "[/musik/Interpret " + QByteArray::number(i % 977) + "/Titel " + QByteArray::number(i) + ".mp3]\r\n";
-        out += "TAG=1 | Interpret | Titel " + QByteArray::number(i) + " | Rock | 1999 | Album | 0 | 0\r\n";
+        out += "[/musik/Interpret " + QByteArray::number(i % 977) + "/Titel " +
+               QByteArray::number(i) + ".mp3]\r\n";
+        out += "TAG=1 | Interpret | Titel " + QByteArray::number(i) +
+               " | Rock | 1999 | Album | 0 | 0\r\n";
         out += "DATA=215.500000 | 3 | 12 | 45000.250000 | 0\r\n";
     }
     return out;

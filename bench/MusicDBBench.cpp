@@ -2,7 +2,7 @@
 // same records into the same objects in the same run, and the memory a loaded title takes.
 #include "SampleLibrary.h"
 
-#include "core/app/TextEncoding.h"
+#include "core/base/TextEncoding.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -34,21 +34,25 @@ struct Files {
         QFile::remove(sqlite);
         sqlite3* handle = nullptr;
         sqlite3_open(sqlite.toUtf8().constData(), &handle);
-        sqlite3_exec(handle,
-                     "CREATE TABLE titles(path TEXT PRIMARY KEY COLLATE NOCASE, track TEXT, interpret TEXT, "
-                     "title TEXT, genre TEXT, year TEXT, album TEXT, comment TEXT, disc TEXT, length REAL, "
-                     "note INTEGER, playcount INTEGER, lastplay REAL, favorit INTEGER, dsp BLOB)",
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(
+            handle,
+            "CREATE TABLE titles(path TEXT PRIMARY KEY COLLATE NOCASE, track TEXT, interpret TEXT, "
+            "title TEXT, genre TEXT, year TEXT, album TEXT, comment TEXT, disc TEXT, length REAL, "
+            "note INTEGER, playcount INTEGER, lastplay REAL, favorit INTEGER, dsp BLOB)",
+            nullptr, nullptr, nullptr);
         sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(handle, "INSERT INTO titles VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &insert, nullptr);
+        sqlite3_prepare_v2(handle, "INSERT INTO titles VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1,
+                           &insert, nullptr);
         for (int i = 0; i < db.Count(); ++i) {
             const TPlayerTitle* t = db.TitleAt(i);
-            const QString* texts[] = {&t->FileName, &t->Track, &t->Interpret, &t->Title, &t->Genre,
-                                      &t->Year,     &t->Album, &t->Comment,   &t->DiscNumber};
+            const QString* texts[] = {&t->FileName, &t->Track,   &t->Interpret,
+                                      &t->Title,    &t->Genre,   &t->Year,
+                                      &t->Album,    &t->Comment, &t->DiscNumber};
             for (int c = 0; c < 9; ++c) {
                 const QByteArray utf8 = texts[c]->toUtf8();
-                sqlite3_bind_text(insert, c + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(insert, c + 1, utf8.constData(), int(utf8.size()),
+                                  SQLITE_TRANSIENT);
             }
             sqlite3_bind_double(insert, 10, t->Length);
             sqlite3_bind_int(insert, 11, t->Note);

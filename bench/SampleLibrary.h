@@ -8,12 +8,16 @@
 
 inline std::unique_ptr<TPlayerTitle> SampleTitle(int i)
 {
-    static const QStringList genres = {"Rock", "Pop", "Schlager", "Jazz", "Dance", "Klassik", "Hip-Hop", "Country"};
+    static const QStringList genres = {"Rock",  "Pop",     "Schlager", "Jazz",
+                                       "Dance", "Klassik", "Hip-Hop",  "Country"};
     auto t = std::make_unique<TPlayerTitle>();
     const int artist = i / 37;
     const int album = i / 12;
     t->FileName = QString("/home/dj/Musik/Interpret %1/Album %2/%3 - Titel Nummer %4.mp3")
-                      .arg(artist).arg(album).arg(i % 12 + 1, 2, 10, QLatin1Char('0')).arg(i);
+                      .arg(artist)
+                      .arg(album)
+                      .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
+                      .arg(i);
     t->Track = QString::number(i % 12 + 1);
     t->Interpret = QString("Interpret %1").arg(artist);
     t->Title = QString("Titel Nummer %1").arg(i);
@@ -51,7 +55,10 @@ inline QString SamplePlaylists(const DMMusicDB& db, int count, int perList)
 {
     QString out;
     for (int p = 0; p < count; ++p) {
-        out += QString("[Gruppe %1\\Playliste %2]\r\nFavorite=%3\r\n").arg(p / 20).arg(p).arg(p % 7 == 0);
+        out += QString("[Gruppe %1\\Playliste %2]\r\nFavorite=%3\r\n")
+                   .arg(p / 20)
+                   .arg(p)
+                   .arg(p % 7 == 0);
         for (int k = 0; k < perList; ++k) {
             const TPlayerTitle* t = db.TitleAt((p * 7919 + k * 104729) % db.Count());
             out += QString("Title_%1=%2\r\n").arg(k).arg(t->FileName);

@@ -2,7 +2,7 @@
 // for trying the program on a large collection: make-sample-files FOLDER [TITLES] [PLAYLISTS]
 #include "SampleLibrary.h"
 
-#include "core/musicdb/TTextFile.h"
+#include "core/base/TTextFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,5 +25,6 @@ int main(int argc, char* argv[])
     db.DatabasePath = folder.filePath("DM_DB.dmd");
     FillSample(db, titles);
     if (!db.Save()) return 1;
-    return TTextFile(SamplePlaylists(db, playlists, 50)).Write(folder.filePath("DM_PL.dmp")) ? 0 : 1;
+    return TTextFile(SamplePlaylists(db, playlists, 50)).Write(folder.filePath("DM_PL.dmp")) ? 0
+                                                                                             : 1;
 }

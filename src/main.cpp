@@ -1,4 +1,6 @@
 #include "ui/app/TDMMain.h"
+
+#include "core/base/Logging.h"
 #include "ui/app/TDmApplication.h"
 #include "ui/app/TSingleInstance.h"
 
@@ -8,7 +10,8 @@ int main(int argc, char** argv)
 {
     try {
         // Duomix runs already: it plays the file, this start ends (before it needs a display).
-        const QString file = argc > 1 ? QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath() : QString();
+        const QString file =
+            argc > 1 ? QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath() : QString();
         {
             QCoreApplication probe(argc, argv);
             if (TSingleInstance().SendToRunning(file, 500)) return 0;
@@ -17,11 +20,12 @@ int main(int argc, char** argv)
         TSingleInstance instance;
         instance.Listen();
         TDMMain window(QCoreApplication::arguments().mid(1));
-        QObject::connect(&instance, &TSingleInstance::FileReceived, &window, &TDMMain::PlayHandedOverFile);
+        QObject::connect(&instance, &TSingleInstance::FileReceived, &window,
+                         &TDMMain::PlayHandedOverFile);
         window.Start();
-        TDmApplication::exec();
+        return TDmApplication::exec();
     } catch (...) {
-        // Whatever leaves the message loop ends the process quietly.
+        Logging::LogCaught(lcApp(), "Duomix beendet nach einem Fehler");
+        return 1;
     }
-    return 0;
 }

@@ -58,9 +58,11 @@ int Info(const QStringList& args)
         PrintList(QStringLiteral("  Übersprungene Abschnitte"), report.skipped);
         PrintList(QStringLiteral("  Unlesbare Werte (Vorgaben bleiben)"), report.unreadable);
         if (report.migrationDue) {
-            Out() << "  Beim Laden würden die Bewertungen umgekehrt (CorrectedNotes fehlt) und die Datei neu geschrieben.\n";
+            Out() << "  Beim Laden würden die Bewertungen umgekehrt (CorrectedNotes fehlt) und die "
+                     "Datei neu geschrieben.\n";
         }
-        if (report.rewriteDue) Out() << "  Beim Laden würde die Datei neu geschrieben (ClearDSP fehlt).\n";
+        if (report.rewriteDue)
+            Out() << "  Beim Laden würde die Datei neu geschrieben (ClearDSP fehlt).\n";
     }
 
     if (!playlistPath.isEmpty()) {
@@ -75,11 +77,13 @@ int Info(const QStringList& args)
             Out() << "  Playlisten: " << db.PlaylistCount() << "\n";
             Out() << "  Einträge: " << playlists.entries << "\n";
             if (playlists.unknownTitles > 0) {
-                Out() << "  Einträge ohne Titel in der Datenbank (nur im Speicher verworfen): " << playlists.unknownTitles
-                      << "\n";
+                Out() << "  Einträge ohne Titel in der Datenbank (nur im Speicher verworfen): "
+                      << playlists.unknownTitles << "\n";
             }
             PrintList(QStringLiteral("  Übersprungene Abschnitte"), playlists.skipped);
-            PrintList(QStringLiteral("  Leere Playlisten, deren Abschnitt beim Laden gelöscht würde"), playlists.erased);
+            PrintList(
+                QStringLiteral("  Leere Playlisten, deren Abschnitt beim Laden gelöscht würde"),
+                playlists.erased);
         }
     }
     Out().flush();

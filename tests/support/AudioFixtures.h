@@ -1,31 +1,29 @@
 #pragma once
 
-#include <QDir>
 #include <QMap>
-#include <QProcess>
 #include <QString>
-#include <QStringList>
 
-// Audio files made at test time with ffmpeg: a sine tone with the given tags, in the format the
-// file name's extension asks for. Answers the path, or an empty text when ffmpeg failed.
-inline QString MakeToneFile(const QString& folder, const QString& fileName, double seconds,
-                            const QMap<QString, QString>& tags = {}, int frequency = 1000)
-{
-    const QString path = QDir(folder).filePath(fileName);
-    const QString ext = fileName.section(QLatin1Char('.'), -1).toLower();
-    QStringList args = {"-v", "error", "-y", "-f", "lavfi", "-i",
-                        QString("sine=frequency=%1:sample_rate=44100:duration=%2").arg(frequency).arg(seconds)};
-    for (auto it = tags.begin(); it != tags.end(); ++it) args << "-metadata" << it.key() + "=" + it.value();
-    if (ext == "mp3") args << "-c:a" << "libmp3lame" << "-id3v2_version" << "3" << "-f" << "mp3";
-    else if (ext == "mp2" || ext == "mp1") args << "-c:a" << "mp2" << "-f" << "mp2";
-    else if (ext == "wav") args << "-c:a" << "pcm_s16le" << "-f" << "wav";
-    else if (ext == "ogg") args << "-c:a" << "libvorbis" << "-f" << "ogg";
-    else if (ext == "aif") args << "-f" << "aiff" << "-write_id3v2" << "1";
-    else if (ext == "wma") args << "-c:a" << "wmav2" << "-f" << "asf";
-    else if (ext == "m4a") args << "-c:a" << "aac" << "-f" << "ipod";
-    args << path;
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", args);
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) return {};
-    return path;
-}
+// The one generator of audio for tests and benchmarks: files made with ffmpeg at test time, never
+// kept in git. The shared set lives in the build folder (DUOMIX_FIXTURE_DIR overrides it) and is
+// made once per build folder, under a lock, for every test process.
+namespace AudioFixtures {
+
+// The folder holding the shared set; generated on first use.
+QString Dir();
+QString Path(const QString& name);
+
+// tone.<ext>: 3 s of 1 kHz at half scale, stereo 44100 Hz, for mp2 mp3 wav ogg aif wma m4a;
+// tone.mp1: 3 s of MPEG-1 Layer I silence (no encoder for that layer exists).
+// full.wav: 1 s of 1 kHz at full scale. long200.wav: 200 s. short1.wav: 1 s. five.wav: 5 s.
+// logo.mp3: tagged with a band logo only. frontback.mp3: back cover and front cover.
+// Bad inputs: empty.mp3 (0 bytes), text.mp3, truncated.mp3, video.mp3 (no audio stream).
+
+}  // namespace AudioFixtures
+
+// A sine tone with the given tags in the folder, in the format the file name's extension asks
+// for. Answers the path, or an empty text when ffmpeg failed.
+QString MakeToneFile(const QString& folder, const QString& fileName, double seconds,
+                     const QMap<QString, QString>& tags = {}, int frequency = 1000);
+
+// Music-like sound (three tones and noise) as a 192 kbit/s MP3, made once per folder.
+QString MakeMusicFile(const QString& folder, const QString& fileName, double seconds);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "FakeOperator.h"
 #include "core/app/TDMCore.h"
-#include "support/FakeOperator.h"
 
 #include <QTemporaryDir>
 
@@ -31,8 +31,9 @@ struct CoreRig {
     // Constructed, shown and started, as the window does it.
     std::unique_ptr<TDMCore> Start(AudioEngine::Mode audio = AudioEngine::Mode::Null)
     {
-        auto core = std::make_unique<TDMCore>(TDMCore::Services{questions, progress, wait, pump, clock}, Env(),
-                                              TSettingsDefaults::Designed(), audio);
+        auto core =
+            std::make_unique<TDMCore>(TDMCore::Services{questions, progress, wait, pump, clock},
+                                      Env(), TSettingsDefaults::Designed(), audio);
         core->OnPostMessage = [this](DmMessage m, qintptr) { posted.push_back(m); };
         core->FormShow();
         core->DeferredStartup();

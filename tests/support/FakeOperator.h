@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/app/OperatorQuestions.h"
-#include "core/app/ProgressRunner.h"
+#include "core/base/OperatorQuestions.h"
+#include "core/base/ProgressRunner.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/app/Clock.h"
+#include "FakeOperator.h"
+#include "core/base/Clock.h"
 #include "core/playlist/TCurrentPlaylist.h"
-#include "support/FakeOperator.h"
 
 #include <memory>
 #include <vector>
@@ -43,7 +43,8 @@ struct PlaylistFixture {
     QStringList Rows() const
     {
         QStringList out;
-        for (int r = 1; r < list.RowCount(); ++r) out << (list.TitleAt(r) ? list.TitleAt(r)->Title : "?");
+        for (int r = 1; r < list.RowCount(); ++r)
+            out << (list.TitleAt(r) ? list.TitleAt(r)->Title : "?");
         return out;
     }
 };

@@ -6,9 +6,9 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <sys/resource.h>
 #include <csignal>
 #include <functional>
-#include <sys/resource.h>
 
 inline QByteArray ReadAll(const QString& path)
 {

@@ -1,23 +1,29 @@
 #include "TDMCore.h"
 
-#include "core/player/AudioEngine.h"
-#include "core/player/TDeckControl.h"
-#include "core/player/TDspControls.h"
-#include "core/musicdb/TitleTagReader.h"
+#include "core/base/Logging.h"
+
+#include "core/audio/AudioEngine.h"
+#include "core/decks/TDeckControl.h"
+#include "core/decks/TDspControls.h"
 #include "core/player/TPlayerPoller.h"
 #include "core/player/TSinglePlayer.h"
+#include "core/titles/TitleTagReader.h"
 
 #include <QFileInfo>
 
 #include <exception>
 
-TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults defaults, AudioEngine::Mode audioMode)
+TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults defaults,
+                 AudioEngine::Mode audioMode)
     : io_(services),
       env_(std::move(environment)),
       defaults_(std::move(defaults)),
-      musicDB_(TMusicDBServices{&services.questions, &services.progress, &services.pump, &services.clock}),
+      musicDB_(TMusicDBServices{&services.questions, &services.progress, &services.pump,
+                                &services.clock}),
       actPlayList_({services.questions, services.wait, services.progress, services.clock}),
-      import_({musicDB_, services.questions, services.progress, services.wait, services.pump, services.clock}, settings_.Ini),
+      import_({musicDB_, services.questions, services.progress, services.wait, services.pump,
+               services.clock},
+              settings_.Ini),
       dataView_(services.clock),
       dataSearch_(dataView_, services.clock)
 {
@@ -31,18 +37,24 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
     jingle_->AutoFade = false;
     monitor_->AutoFade = false;
     poller_ = std::make_unique<TPlayerPoller>(io_.clock);
-    for (TSinglePlayer* player : {deck1_.get(), deck2_.get(), jingle_.get(), monitor_.get()}) poller_->Add(player);
-    deckControl_ = std::make_unique<TDeckControl>(TDeckControl::Services{
-        *deck1_, *deck2_, actPlayList_, history_, io_.questions, *audio_, io_.clock, settings_.Ini.System});
-    dsp_ = std::make_unique<TDspControls>(TDspControls::Services{*deck1_, *deck2_, io_.questions, musicDB_});
+    for (TSinglePlayer* player : {deck1_.get(), deck2_.get(), jingle_.get(), monitor_.get()})
+        poller_->Add(player);
+    deckControl_ = std::make_unique<TDeckControl>(
+        TDeckControl::Services{*deck1_, *deck2_, actPlayList_, history_, io_.questions, *audio_,
+                               io_.clock, settings_.Ini.System});
+    dsp_ = std::make_unique<TDspControls>(
+        TDspControls::Services{*deck1_, *deck2_, io_.questions, musicDB_});
     for (TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) {
-        deck->OnBeforePlay = [this](TSinglePlayer& d) { dsp_->BeforePlay(d, deckControl_->Volume()); };
+        deck->OnBeforePlay = [this](TSinglePlayer& d) {
+            dsp_->BeforePlay(d, deckControl_->Volume());
+        };
     }
     deckControl_->OnDeckTitleStored = [this](int deck, const QString& fileName) {
         WriteDeckTitle(iniCtrl_, deck, fileName);
     };
     deckControl_->OnReleaseTemporary = [this](TPlayerTitle* title) {
-        std::erase_if(temporaries_, [title](const std::unique_ptr<TPlayerTitle>& t) { return t.get() == title; });
+        std::erase_if(temporaries_,
+                      [title](const std::unique_ptr<TPlayerTitle>& t) { return t.get() == title; });
     };
     // Plays count on the decks only: pre-listening and jingles are no plays.
     for (TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) {
@@ -77,9 +89,14 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
 TDMCore::~TDMCore()
 {
     DetachDatabase();
+    // The log outlives the core only as stderr.
+    const struct StopLog {
+        ~StopLog() { Logging::StopLogFile(); }
+    } stopLog;
     try {
         ReleaseAudioOutput();
     } catch (...) {
+        Logging::LogCaught(lcApp(), "MainForm-Destruktor");
         ShowCloseError(QStringLiteral("Fehler in MainForm-Destruktor!"));
     }
 }
@@ -115,6 +132,8 @@ void TDMCore::Post(DmMessage message, qintptr first)
 void TDMCore::FormShow()
 {
     ReadSettings(iniCtrl_, env_, defaults_, settings_);
+    Logging::StartLogFile(settings_.Ini.Path.Log);
+    qCInfo(lcApp) << "Duomix startet, Daten in" << settings_.Ini.Path.Daten;
     actPlayList_.CheckEntries = settings_.Ini.System.check_pl_entries;
     const SYSTEM_IMAGE& system = settings_.Ini.System;
     deck1_->Device = system.SoundDevice;
@@ -144,6 +163,7 @@ void TDMCore::DeferredStartup()
         LoadDatabaseAndPlaylists();
     } catch (...) {
         // A failed load leaves an empty program rather than none.
+        Logging::LogCaught(lcApp(), "Start");
     }
     starting_ = false;
     busy_ = false;
@@ -169,16 +189,19 @@ void TDMCore::LoadDatabaseAndPlaylists()
 
     busy_ = true;
     const int nextIndex = settings_.Controls.next_index;
-    io_.wait.ShowWait(QStringLiteral("Duomix initialisieren"), QStringLiteral("Musikdatenbank wird geladen..."), false);
+    io_.wait.ShowWait(QStringLiteral("Duomix initialisieren"),
+                      QStringLiteral("Musikdatenbank wird geladen..."), false);
     musicDB_.DatabasePath = settings_.Ini.File.MusicDB;
     musicDB_.PlaylistPath = settings_.Ini.File.Playlist;
     musicDB_.WriteTags = settings_.Ini.System.SaveTags;
     musicDB_.Load();
     databaseEmpty_ = musicDB_.Count() == 0;
-    io_.wait.ShowWait(QStringLiteral("Duomix initialisieren"), QStringLiteral("Playlisten werden geladen..."), false);
+    io_.wait.ShowWait(QStringLiteral("Duomix initialisieren"),
+                      QStringLiteral("Playlisten werden geladen..."), false);
     musicDB_.LoadPlaylists();
     // The playlist tree follows.
-    io_.wait.ShowWait(QStringLiteral("Duomix initialisieren"), QStringLiteral("Letzte Playliste wird geladen..."), false);
+    io_.wait.ShowWait(QStringLiteral("Duomix initialisieren"),
+                      QStringLiteral("Letzte Playliste wird geladen..."), false);
     ShowLastPlaylist();
     RestoreDecks();
     actPlayList_.NextIndex = nextIndex;
@@ -216,7 +239,8 @@ bool TDMCore::SetActiveTitleNote(int note)
 
 void TDMCore::ShowLastPlaylist()
 {
-    // The default tab "Standard" holds "~~LAST~~"; other favourite tabs come with the playlist tree.
+    // The default tab "Standard" holds "~~LAST~~"; other favourite tabs come with the playlist
+    // tree.
     const QString last = QStringLiteral("~~LAST~~");
     DMPlayList* playlist = musicDB_.FindPlaylist(last);
     if (!playlist) playlist = musicDB_.CreateLastPlaylist();
@@ -282,8 +306,8 @@ bool TDMCore::FormCloseQuery()
 {
     if (busy_) return false;
     bool& confirmClose = settings_.Ini.System.Confirmation(ConfirmSwitch::Close);
-    const int answer = io_.questions.Confirm(QStringLiteral("Frage"), QStringLiteral("Duomix wirklich beenden?"),
-                                             confirmClose, 1);
+    const int answer = io_.questions.Confirm(
+        QStringLiteral("Frage"), QStringLiteral("Duomix wirklich beenden?"), confirmClose, 1);
     if (answer != kAnswerYes) return false;
     DmClose();
     return true;
@@ -306,6 +330,7 @@ void TDMCore::DmClose()
         UnloadDecks();
         SaveDatabase();
     } catch (...) {
+        Logging::LogCaught(lcApp(), "DmClose");
         ShowCloseError(QStringLiteral("Fehler in DmClose!"));
     }
 }

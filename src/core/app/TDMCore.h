@@ -1,22 +1,22 @@
 #pragma once
 
-#include "AppSettings.h"
-#include "Clock.h"
-#include "DmMessages.h"
-#include "Environment.h"
-#include "OperatorQuestions.h"
-#include "ProgressRunner.h"
-#include "SettingsStore.h"
-#include "core/player/AudioEngine.h"
+#include "core/audio/AudioEngine.h"
+#include "core/base/Clock.h"
+#include "core/base/DmMessages.h"
+#include "core/base/Environment.h"
+#include "core/base/OperatorQuestions.h"
+#include "core/base/ProgressRunner.h"
+#include "core/base/SettingsStore.h"
+#include "core/settings/AppSettings.h"
 
 #include "core/playlist/TCurrentPlaylist.h"
 #include "core/playlist/THistory.h"
 
 #include "core/musicdb/DMMusicDB.h"
-#include "core/musicdb/TDataSearch.h"
-#include "core/musicdb/TDataViewModel.h"
 #include "core/musicdb/TFolderImport.h"
-#include "core/musicdb/TFolderTree.h"
+#include "core/views/TDataSearch.h"
+#include "core/views/TDataViewModel.h"
+#include "core/views/TFolderTree.h"
 
 #include <QStringList>
 
@@ -43,7 +43,8 @@ public:
     };
 
     // Tests may run the audio engine without sound cards (null or offline devices).
-    TDMCore(Services services, TEnvironment environment, TSettingsDefaults defaults = TSettingsDefaults::Designed(),
+    TDMCore(Services services, TEnvironment environment,
+            TSettingsDefaults defaults = TSettingsDefaults::Designed(),
             AudioEngine::Mode audioMode = AudioEngine::Mode::System);
     ~TDMCore();
     TDMCore(const TDMCore&) = delete;

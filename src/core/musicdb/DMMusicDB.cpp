@@ -1,9 +1,9 @@
 #include "DMMusicDB.h"
 
-#include "TitleValues.h"
+#include "core/titles/TitleValues.h"
 
-#include "core/app/Clock.h"
-#include "core/app/ProgressRunner.h"
+#include "core/base/Clock.h"
+#include "core/base/ProgressRunner.h"
 
 #include <algorithm>
 
@@ -19,11 +19,16 @@ bool LessPath(const std::unique_ptr<TPlayerTitle>& a, const std::unique_ptr<TPla
 QString EncodingName(TextEncoding encoding)
 {
     switch (encoding) {
-    case TextEncoding::Utf8: return QStringLiteral("UTF-8");
-    case TextEncoding::Utf8Bom: return QStringLiteral("UTF-8 mit BOM");
-    case TextEncoding::Utf16LE: return QStringLiteral("UTF-16 LE");
-    case TextEncoding::Utf16BE: return QStringLiteral("UTF-16 BE");
-    case TextEncoding::Windows1252: return QStringLiteral("Windows-1252");
+        case TextEncoding::Utf8:
+            return QStringLiteral("UTF-8");
+        case TextEncoding::Utf8Bom:
+            return QStringLiteral("UTF-8 mit BOM");
+        case TextEncoding::Utf16LE:
+            return QStringLiteral("UTF-16 LE");
+        case TextEncoding::Utf16BE:
+            return QStringLiteral("UTF-16 BE");
+        case TextEncoding::Windows1252:
+            return QStringLiteral("Windows-1252");
     }
     return {};
 }
@@ -33,7 +38,9 @@ bool DMMusicDB::StorablePath(const QString& path)
     return !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'));
 }
 
-DMMusicDB::DMMusicDB(TMusicDBServices services) : TPlayerBase(TKind::MusicDB), services_(services) {}
+DMMusicDB::DMMusicDB(TMusicDBServices services) : TPlayerBase(TKind::MusicDB), services_(services)
+{
+}
 
 DMMusicDB::~DMMusicDB()
 {
@@ -74,7 +81,8 @@ DMMusicDB::TitleVector::const_iterator DMMusicDB::LowerBound(QStringView path) c
 TPlayerTitle* DMMusicDB::FindTitle(QStringView path) const
 {
     const auto it = LowerBound(path);
-    if (it == titles_.end() || QStringView((*it)->FileName).compare(path, Qt::CaseInsensitive) != 0) return nullptr;
+    if (it == titles_.end() || QStringView((*it)->FileName).compare(path, Qt::CaseInsensitive) != 0)
+        return nullptr;
     return (*it)->HasValidMarker() ? it->get() : nullptr;
 }
 
@@ -163,7 +171,8 @@ TFolderMap DMMusicDB::FolderMap() const
 
 bool DMMusicDB::AnyChanged() const
 {
-    return std::any_of(titles_.begin(), titles_.end(), [](const auto& t) { return t->HasValidMarker() && t->Changed; });
+    return std::any_of(titles_.begin(), titles_.end(),
+                       [](const auto& t) { return t->HasValidMarker() && t->Changed; });
 }
 
 TTitleList DMMusicDB::ChangedTitles() const
@@ -207,7 +216,8 @@ bool DMMusicDB::RemoveTitle(TPlayerTitle* record, bool notify)
     return true;
 }
 
-std::vector<std::unique_ptr<TPlayerTitle>> DMMusicDB::RemoveTitles(TTitleList& titles, bool alsoFromPlaylists)
+std::vector<std::unique_ptr<TPlayerTitle>> DMMusicDB::RemoveTitles(TTitleList& titles,
+                                                                   bool alsoFromPlaylists)
 {
     std::vector<std::unique_ptr<TPlayerTitle>> removed;
     QSet<QString> names;

@@ -2,9 +2,9 @@
 
 #include "TLoadReport.h"
 
-#include "core/app/TextEncoding.h"
-#include "core/player/TPlayerTitle.h"
-#include "core/playlist/DMPlayList.h"
+#include "DMPlayList.h"
+#include "core/base/TextEncoding.h"
+#include "core/titles/TPlayerTitle.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -21,9 +21,11 @@ class OperatorQuestions;
 class ProgressRunner;
 class ProgressReporter;
 
-
 struct TCaseInsensitiveLess {
-    bool operator()(const QString& a, const QString& b) const { return a.compare(b, Qt::CaseInsensitive) < 0; }
+    bool operator()(const QString& a, const QString& b) const
+    {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    }
 };
 // Folder path (with its closing separator) -> the titles in it, in Titles order.
 using TFolderMap = std::map<QString, TTitleList, TCaseInsensitiveLess>;
@@ -94,7 +96,8 @@ public:
     bool RemoveTitle(TPlayerTitle* record, bool notify);
     // Takes the titles out of Titles and their sections out of the file; the records go to the
     // caller. Titles refused by OnDeleteTitle are taken out of the list.
-    std::vector<std::unique_ptr<TPlayerTitle>> RemoveTitles(TTitleList& titles, bool alsoFromPlaylists);
+    std::vector<std::unique_ptr<TPlayerTitle>> RemoveTitles(TTitleList& titles,
+                                                            bool alsoFromPlaylists);
 
     // --- the database file
     // Reads the database file. With writeBack off nothing is written: the migration and the
@@ -156,7 +159,8 @@ private:
     bool RemoveSectionsFromFile(const QSet<QString>& foldedNames, bool withProgress);
     int EditTitles(const TTitleList& titles, const std::function<void(TPlayerTitle&)>& edit);
     // Runs a job in the progress dialog, or directly when there is none.
-    void RunJob(int maximum, const QString& caption, int job, const std::function<void(ProgressReporter&)>& work);
+    void RunJob(int maximum, const QString& caption, int job,
+                const std::function<void(ProgressReporter&)>& work);
     void Beep() const;
     void ProcessPending() const;
     QDateTime Now() const;

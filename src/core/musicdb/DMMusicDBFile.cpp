@@ -1,15 +1,17 @@
 // The database file: full save, load, and the writers that touch single sections.
 #include "DMMusicDB.h"
 
-#include "DateTimeValue.h"
-#include "TIniSectionReader.h"
-#include "TStringPool.h"
-#include "TTextFile.h"
-#include "TitleValues.h"
+#include "core/base/Logging.h"
 
-#include "core/app/IniDocument.h"
-#include "core/app/ProgressRunner.h"
-#include "core/app/SettingsStore.h"
+#include "core/base/DateTimeValue.h"
+#include "core/base/TIniSectionReader.h"
+#include "core/base/TStringPool.h"
+#include "core/base/TTextFile.h"
+#include "core/titles/TitleValues.h"
+
+#include "core/base/IniDocument.h"
+#include "core/base/ProgressRunner.h"
+#include "core/base/SettingsStore.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,8 +39,12 @@ QString DMMusicDB::FullText() const
     out.reserve(qsizetype(titles_.size()) * 200 + 100);
     const QLatin1StringView eol("\r\n");
     out.append(QLatin1Char('[')).append(kHeader).append(QLatin1Char(']')).append(eol);
-    out.append(QLatin1StringView("DateTime=")).append(FixedText(ToDateTimeValue(Now()))).append(eol);
-    out.append(QLatin1StringView("CorrectedNotes=")).append(QLatin1Char(CorrectedNotes ? '1' : '0')).append(eol);
+    out.append(QLatin1StringView("DateTime="))
+        .append(FixedText(ToDateTimeValue(Now())))
+        .append(eol);
+    out.append(QLatin1StringView("CorrectedNotes="))
+        .append(QLatin1Char(CorrectedNotes ? '1' : '0'))
+        .append(eol);
     out.append(QLatin1StringView("ClearDSP=1")).append(eol);
     for (int i = 0; i < Count(); ++i) {
         const TPlayerTitle* title = TitleAt(i);
@@ -78,7 +84,8 @@ void DMMusicDB::Load(TLoadReport* report, bool writeBack)
         const QStringView name = reader.Name();
         if (!headerSeen && name.compare(kHeader, Qt::CaseInsensitive) == 0) {
             headerSeen = true;
-            CorrectedNotes = ParseStoredBool(reader.Value(u"CorrectedNotes").value_or(u"")).value_or(false);
+            CorrectedNotes =
+                ParseStoredBool(reader.Value(u"CorrectedNotes").value_or(u"")).value_or(false);
             ClearDSP = ParseStoredBool(reader.Value(u"ClearDSP").value_or(u"")).value_or(false);
         }
         if (name == kHeader) continue;
@@ -88,12 +95,15 @@ void DMMusicDB::Load(TLoadReport* report, bool writeBack)
             const QStringView tag = reader.Value(kTagKey).value_or(kMissing);
             if (tag != kMissing) ReadTagValue(*record, tag, &pool);
             const QStringView data = reader.Value(kDataKey).value_or(kMissing);
-            if (data != kMissing && !ReadDataValue(*record, data)) r.unreadable.append(record->FileName + QLatin1String(": DATA"));
+            if (data != kMissing && !ReadDataValue(*record, data))
+                r.unreadable.append(record->FileName + QLatin1String(": DATA"));
             const QStringView dsp = reader.Value(kDspKey).value_or(kMissing);
-            if (dsp != kMissing && !ReadDspValue(*record->Dsp, dsp)) r.unreadable.append(record->FileName + QLatin1String(": DSP"));
+            if (dsp != kMissing && !ReadDspValue(*record->Dsp, dsp))
+                r.unreadable.append(record->FileName + QLatin1String(": DSP"));
             // Straight into NewTitles: the commit sorts once and refuses repeated paths there.
             newTitles_.push_back(std::move(record));
         } catch (...) {
+            Logging::LogCaught(lcMusicDb(), qPrintable(name.toString()));
             Beep();
             r.skipped.append(name.toString() + QLatin1String(": Fehler beim Lesen"));
         }
@@ -189,7 +199,8 @@ bool DMMusicDB::RemoveSectionsFromFile(const QSet<QString>& foldedNames, bool wi
     for (int i = 0; i < int(lines.size()); ++i) {
         const QString& line = lines[i];
         const QStringView trimmed = QStringView(line).trimmed();
-        if (trimmed.size() >= 2 && trimmed.front() == QLatin1Char('[') && trimmed.back() == QLatin1Char(']')) {
+        if (trimmed.size() >= 2 && trimmed.front() == QLatin1Char('[') &&
+            trimmed.back() == QLatin1Char(']')) {
             const QString name = trimmed.mid(1, trimmed.size() - 2).trimmed().toString();
             copying = !foldedNames.contains(name.toCaseFolded());
         }

@@ -1,11 +1,11 @@
 // The playlist store: the playlists the database owns and the playlist file behind them.
 #include "DMMusicDB.h"
 
-#include "core/app/IniDocument.h"
-#include "core/app/ProgressRunner.h"
-#include "core/app/SettingsStore.h"
-#include "core/musicdb/TTextFile.h"
-#include "core/playlist/TPlaylistFile.h"
+#include "TPlaylistFile.h"
+#include "core/base/IniDocument.h"
+#include "core/base/ProgressRunner.h"
+#include "core/base/SettingsStore.h"
+#include "core/base/TTextFile.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ DMPlayList* DMMusicDB::PlaylistAt(int index) const
 DMPlayList* DMMusicDB::FindPlaylist(QStringView name) const
 {
     for (const auto& playlist : playlists_) {
-        if (QStringView(playlist->Name()).compare(name, Qt::CaseInsensitive) == 0) return playlist.get();
+        if (QStringView(playlist->Name()).compare(name, Qt::CaseInsensitive) == 0)
+            return playlist.get();
     }
     return nullptr;
 }
@@ -80,7 +81,9 @@ void DMMusicDB::LoadPlaylists(TPlaylistLoadReport* report, bool writeBack)
             continue;
         }
         std::unique_ptr<DMPlayList> playlist = NewPlaylist(section);
-        playlist->Favorite = ParseStoredBool(doc.ReadString(section, u"Favorite", QStringLiteral("0"))).value_or(false);
+        playlist->Favorite =
+            ParseStoredBool(doc.ReadString(section, u"Favorite", QStringLiteral("0")))
+                .value_or(false);
         for (const auto& [key, value] : entries) {
             if (TPlayerTitle* title = FindTitle(value)) {
                 playlist->AddTitle(title, false);

@@ -1,20 +1,21 @@
 // Ratings, play counting and the title-details file (.eti).
 #include "DMMusicDB.h"
 
-#include "DateTimeValue.h"
 #include "RunPlaylistName.h"
-#include "TIniSectionReader.h"
-#include "TTextFile.h"
-#include "TitleValues.h"
+#include "core/base/DateTimeValue.h"
+#include "core/base/TIniSectionReader.h"
+#include "core/base/TTextFile.h"
+#include "core/titles/TitleValues.h"
 
-#include "core/app/OperatorQuestions.h"
-#include "core/app/ProgressRunner.h"
+#include "core/base/OperatorQuestions.h"
+#include "core/base/ProgressRunner.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
 
-void DMMusicDB::RunJob(int maximum, const QString& caption, int job, const std::function<void(ProgressReporter&)>& work)
+void DMMusicDB::RunJob(int maximum, const QString& caption, int job,
+                       const std::function<void(ProgressReporter&)>& work)
 {
     if (services_.progress) {
         services_.progress->Run(maximum, caption, ProgressJob(job), work);
@@ -42,7 +43,8 @@ void DMMusicDB::CountPlay(TPlayerTitle& record)
 void DMMusicDB::AddToStatistics(TPlayerTitle& record)
 {
     if (!StatisticsPlaylist) {
-        std::unique_ptr<DMPlayList> created = NewPlaylist(RunPlaylistName(QStringLiteral("__Statistik"), Now()));
+        std::unique_ptr<DMPlayList> created =
+            NewPlaylist(RunPlaylistName(QStringLiteral("__Statistik"), Now()));
         StatisticsPlaylist = created.get();
         // Empty, so AddPlaylist hands it back: it stays out of the file and out of Playlists.
         statisticsOwned_ = AddPlaylist(std::move(created));
@@ -87,10 +89,12 @@ DMPlayList* DMMusicDB::CreateImportPlaylist()
     for (const auto& title : newTitles_) {
         if (title->HasValidMarker()) sorted.push_back(title.get());
     }
-    std::stable_sort(sorted.begin(), sorted.end(), [](const TPlayerTitle* a, const TPlayerTitle* b) {
-        return a->FileName.compare(b->FileName, Qt::CaseInsensitive) < 0;
-    });
-    std::unique_ptr<DMPlayList> playlist = NewPlaylist(RunPlaylistName(QStringLiteral("__Imported"), Now()));
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const TPlayerTitle* a, const TPlayerTitle* b) {
+                         return a->FileName.compare(b->FileName, Qt::CaseInsensitive) < 0;
+                     });
+    std::unique_ptr<DMPlayList> playlist =
+        NewPlaylist(RunPlaylistName(QStringLiteral("__Imported"), Now()));
     for (TPlayerTitle* title : sorted) playlist->AddTitle(title, false);
     DMPlayList* raw = playlist.get();
     if (AddPlaylist(std::move(playlist))) return nullptr;  // nothing valid to list
@@ -102,7 +106,8 @@ void DMMusicDB::InvertRatings()
 {
     for (const auto& title : titles_) {
         if (!title->HasValidMarker()) continue;
-        if (title->Note >= 1 && title->Note <= 5 && title->Note != 3) title->Note = int8_t(6 - title->Note);
+        if (title->Note >= 1 && title->Note <= 5 && title->Note != 3)
+            title->Note = int8_t(6 - title->Note);
     }
 }
 
@@ -122,7 +127,8 @@ void DMMusicDB::MigrateRatings()
         MessageRequest notice;
         notice.caption = QStringLiteral(" Info ");
         notice.text = QStringLiteral(
-            "Das Bewertungssystem der Musikdatenbank muß angepaßt werden.\r\n\r\nDie Anpassung wird jetzt durgeführt!");
+            "Das Bewertungssystem der Musikdatenbank muß angepaßt werden.\r\n\r\nDie Anpassung "
+            "wird jetzt durgeführt!");
         notice.button1Text = QStringLiteral("Ok");
         notice.button2Text = QStringLiteral("Abbruch");
         notice.picture = int(MessagePicture::Information);
@@ -137,9 +143,10 @@ bool DMMusicDB::ExportTitleDetails(const QString& path)
 {
     if (QFileInfo::exists(path)) {
         if (!services_.questions ||
-            services_.questions->Question(QStringLiteral(" Frage "),
-                                          QStringLiteral("Die Datei existiert bereits! Wollen Sie diese überschreiben?"),
-                                          int(MessagePicture::Question)) != kAnswerYes) {
+            services_.questions->Question(
+                QStringLiteral(" Frage "),
+                QStringLiteral("Die Datei existiert bereits! Wollen Sie diese überschreiben?"),
+                int(MessagePicture::Question)) != kAnswerYes) {
             return false;
         }
     }
@@ -147,21 +154,28 @@ bool DMMusicDB::ExportTitleDetails(const QString& path)
     QString text;
     text.reserve(qsizetype(titles_.size()) * 120 + 60);
     text.append(QLatin1StringView("[~~HEADER~~]")).append(eol);
-    text.append(QLatin1StringView("DateTime=")).append(FixedText(ToDateTimeValue(Now()))).append(eol);
+    text.append(QLatin1StringView("DateTime="))
+        .append(FixedText(ToDateTimeValue(Now())))
+        .append(eol);
     const auto work = [&](ProgressReporter& reporter) {
         const int count = Count();
         for (int i = 0; i < count; ++i) {
             const TPlayerTitle* title = TitleAt(i);
             if (title) {
-                reporter.Update(i + 1, ProgressText(ProgressJob::ExportDetails, i + 1, count), title->FileName);
-                text.append(QLatin1Char('[')).append(title->FileName).append(QLatin1Char(']')).append(eol);
+                reporter.Update(i + 1, ProgressText(ProgressJob::ExportDetails, i + 1, count),
+                                title->FileName);
+                text.append(QLatin1Char('['))
+                    .append(title->FileName)
+                    .append(QLatin1Char(']'))
+                    .append(eol);
                 text.append(QLatin1StringView("DATA=")).append(DataValue(*title)).append(eol);
             }
             // A cancelled export still writes what it collected.
             if (services_.questions && reporter.ShouldStop(*services_.questions)) break;
         }
     };
-    RunJob(Count(), QStringLiteral("Erweiterte Titelinformationen werden Exportiert..."), int(ProgressJob::ExportDetails), work);
+    RunJob(Count(), QStringLiteral("Erweiterte Titelinformationen werden Exportiert..."),
+           int(ProgressJob::ExportDetails), work);
     return TTextFile(text).Write(path);
 }
 
@@ -170,9 +184,11 @@ bool DMMusicDB::ImportTitleDetails(const QString& path)
     std::optional<TTextFile> file = TTextFile::Read(path);
     if (!file) return false;
     if (!services_.questions ||
-        services_.questions->Question(QStringLiteral(" Frage "),
-                                      QStringLiteral("Wollen Sie wirklich alle bestehenden Zusatzinformationen überschreiben?"),
-                                      int(MessagePicture::Question)) != kAnswerYes) {
+        services_.questions->Question(
+            QStringLiteral(" Frage "),
+            QStringLiteral(
+                "Wollen Sie wirklich alle bestehenden Zusatzinformationen überschreiben?"),
+            int(MessagePicture::Question)) != kAnswerYes) {
         return false;
     }
     // File name -> first title of that name in Titles order.
@@ -192,13 +208,15 @@ bool DMMusicDB::ImportTitleDetails(const QString& path)
         while (reader.Next()) {
             ++index;
             if (reader.Name().isEmpty()) continue;
-            reporter.Update(index, ProgressText(ProgressJob::ImportDetails, index, sections), reader.Name().toString());
+            reporter.Update(index, ProgressText(ProgressJob::ImportDetails, index, sections),
+                            reader.Name().toString());
             TPlayerTitle* title = byFileName.value(FileNamePart(reader.Name()).toString());
             if (!title) continue;
             const QStringView data = reader.Value(u"DATA").value_or(u"--");
             if (data != u"--") ReadDataValue(*title, data);
         }
     };
-    RunJob(sections, QStringLiteral("Erweiterte Titelinformationen werden Importiert..."), int(ProgressJob::ImportDetails), work);
+    RunJob(sections, QStringLiteral("Erweiterte Titelinformationen werden Importiert..."),
+           int(ProgressJob::ImportDetails), work);
     return Save();
 }

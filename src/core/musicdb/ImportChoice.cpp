@@ -1,6 +1,6 @@
 #include "ImportChoice.h"
 
-#include "core/app/TIniImage.h"
+#include "core/settings/TIniImage.h"
 
 QStringList ImportExtensions(const std::array<bool, 8>& fileTypes)
 {
@@ -13,6 +13,7 @@ QStringList ImportExtensions(const std::array<bool, 8>& fileTypes)
 
 QString NextScanFolder(const QString& chosen)
 {
-    const qsizetype cut = std::max(chosen.lastIndexOf(QLatin1Char('/')), chosen.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype cut =
+        std::max(chosen.lastIndexOf(QLatin1Char('/')), chosen.lastIndexOf(QLatin1Char('\\')));
     return cut < 0 ? chosen : chosen.left(cut);
 }

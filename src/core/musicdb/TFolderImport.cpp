@@ -3,12 +3,12 @@
 #include "DMMusicDB.h"
 #include "RunPlaylistName.h"
 #include "TQSScanFolder.h"
-#include "TitleTagReader.h"
+#include "core/titles/TitleTagReader.h"
 
-#include "core/app/Clock.h"
-#include "core/app/OperatorQuestions.h"
-#include "core/app/ProgressRunner.h"
-#include "core/app/TIniImage.h"
+#include "core/base/Clock.h"
+#include "core/base/OperatorQuestions.h"
+#include "core/base/ProgressRunner.h"
+#include "core/settings/TIniImage.h"
 
 void TFolderImport::Run(const TImportChoice& choice)
 {
@@ -27,13 +27,15 @@ void TFolderImport::Run(const TImportChoice& choice)
 
     scanner.Options.StartFolder = choice.folder;
     scanner.OnStartScanFolder = [this](TQSScanFolder&) {
-        io_.wait.ShowWait(QStringLiteral("Duomix"), QStringLiteral("Durchsuche Verzeichniss"), true);
+        io_.wait.ShowWait(QStringLiteral("Duomix"), QStringLiteral("Durchsuche Verzeichniss"),
+                          true);
     };
     scanner.OnFindFile = [this](TQSScanFolder& scan, const QString& folder, const QString& name) {
         if (io_.wait.WaitCancelled()) {
-            if (io_.questions.Question(QStringLiteral("Achtung"),
-                                       QStringLiteral("Soll der Vorgang wirklich vorzeitig beendet werden?"),
-                                       0) == kAnswerYes) {
+            if (io_.questions.Question(
+                    QStringLiteral("Achtung"),
+                    QStringLiteral("Soll der Vorgang wirklich vorzeitig beendet werden?"),
+                    0) == kAnswerYes) {
                 scan.Abort();
                 io_.wait.CloseWait();
                 io_.db.DropNewTitlesFrom(0);
@@ -57,12 +59,14 @@ void TFolderImport::FinishScan(bool newDatabase)
     io_.wait.CloseWait();
     if (io_.db.NewTitleCount() == 0) return;
     ReadNewTags();
-    io_.questions.Notice(QStringLiteral("Info"),
-                         QStringLiteral("\"%1\" Titel wurden Importiert").arg(io_.db.NewTitleCount()),
-                         QStringLiteral("Ok"));
+    io_.questions.Notice(
+        QStringLiteral("Info"),
+        QStringLiteral("\"%1\" Titel wurden Importiert").arg(io_.db.NewTitleCount()),
+        QStringLiteral("Ok"));
     if (ini_.System.SaveNewImportAsPlaylist && !newDatabase) CreateImportPlaylist();
 
-    io_.wait.ShowWait(QStringLiteral("Duomix"), QStringLiteral("Musik Datenbank wird aktualisiert..."), false);
+    io_.wait.ShowWait(QStringLiteral("Duomix"),
+                      QStringLiteral("Musik Datenbank wird aktualisiert..."), false);
     imported_ = io_.db.NewTitleCount();
     io_.db.CommitNewTitles();
     if (newDatabase) io_.db.LoadPlaylists();
@@ -80,7 +84,8 @@ bool TFolderImport::ReadNewTags()
                          for (int i = 0; i < count; ++i) {
                              TPlayerTitle* title = io_.db.NewTitleAt(i);
                              if (!title) continue;
-                             reporter.Update(i, ProgressText(ProgressJob::ReadTags, i, count), title->FileName);
+                             reporter.Update(i, ProgressText(ProgressJob::ReadTags, i, count),
+                                             title->FileName);
                              ReadTitleTags(*title, title->FileName);
                              if (reporter.ShouldStop(io_.questions)) {
                                  io_.db.DropNewTitlesFrom(i);  // the title just read goes too
@@ -95,7 +100,8 @@ bool TFolderImport::ReadNewTags()
 void TFolderImport::CreateImportPlaylist()
 {
     if (io_.db.NewTitleCount() == 0) return;
-    auto playlist = io_.db.NewPlaylist(RunPlaylistName(QStringLiteral("__Imported"), io_.clock.Now()));
+    auto playlist =
+        io_.db.NewPlaylist(RunPlaylistName(QStringLiteral("__Imported"), io_.clock.Now()));
     for (int i = 0; i < io_.db.NewTitleCount(); ++i) {
         if (TPlayerTitle* title = io_.db.NewTitleAt(i)) playlist->AddTitle(title, false);
     }
@@ -111,9 +117,10 @@ void TFolderImport::SaveInFull()
 
 void TFolderImport::RefreshAll()
 {
-    if (io_.questions.Question(QStringLiteral(" Frage "),
-                               QStringLiteral("Sollen wirklich alle Titelinformationen neu eingelesen werden?"),
-                               0) != kAnswerYes) {
+    if (io_.questions.Question(
+            QStringLiteral(" Frage "),
+            QStringLiteral("Sollen wirklich alle Titelinformationen neu eingelesen werden?"),
+            0) != kAnswerYes) {
         return;
     }
     std::vector<TTitleRef> titles;
@@ -124,12 +131,14 @@ void TFolderImport::RefreshAll()
         ~SaveAtEnd() { import.SaveInFull(); }
     } save{*this};
     const int count = int(titles.size());
-    io_.progress.Run(count, QStringLiteral("Tags werden aktualisiert..."), ProgressJob::UpdateAudioInfo,
-                     [&](ProgressReporter& reporter) {
+    io_.progress.Run(count, QStringLiteral("Tags werden aktualisiert..."),
+                     ProgressJob::UpdateAudioInfo, [&](ProgressReporter& reporter) {
                          for (int i = 0; i < count; ++i) {
                              TPlayerTitle* title = titles[size_t(i)].Get();
                              if (title) {
-                                 reporter.Update(i, ProgressText(ProgressJob::UpdateAudioInfo, i, count), title->FileName);
+                                 reporter.Update(
+                                     i, ProgressText(ProgressJob::UpdateAudioInfo, i, count),
+                                     title->FileName);
                                  title->TagsRead = false;
                                  ReadTitleTags(*title, title->FileName);
                              }
@@ -141,22 +150,25 @@ void TFolderImport::RefreshAll()
 
 void TFolderImport::RefreshTitles(const std::vector<TTitleRef>& titles, int job)
 {
-    const ProgressJob tag = job == 4 ? ProgressJob::UpdateAudioInfoSelected : ProgressJob::UpdateAudioInfoFolder;
+    const ProgressJob tag =
+        job == 4 ? ProgressJob::UpdateAudioInfoSelected : ProgressJob::UpdateAudioInfoFolder;
     struct SaveAtEnd {
         TFolderImport& import;
         ~SaveAtEnd() { import.SaveInFull(); }
     } save{*this};
     const int count = int(titles.size());
-    io_.progress.Run(100, QStringLiteral("Tags werden aktualisiert..."), tag, [&](ProgressReporter& reporter) {
-        for (int i = 0; i < count; ++i) {
-            if (TPlayerTitle* title = titles[size_t(i)].Get()) {
-                reporter.Update(i * 100 / std::max(1, count), ProgressText(tag, i, count), title->FileName);
-                title->TagsRead = false;
-                ReadTitleTags(*title, title->FileName);
-                title->Changed = false;
-            }
-            if (reporter.ShouldStop(io_.questions)) return;
-        }
-    });
+    io_.progress.Run(100, QStringLiteral("Tags werden aktualisiert..."), tag,
+                     [&](ProgressReporter& reporter) {
+                         for (int i = 0; i < count; ++i) {
+                             if (TPlayerTitle* title = titles[size_t(i)].Get()) {
+                                 reporter.Update(i * 100 / std::max(1, count),
+                                                 ProgressText(tag, i, count), title->FileName);
+                                 title->TagsRead = false;
+                                 ReadTitleTags(*title, title->FileName);
+                                 title->Changed = false;
+                             }
+                             if (reporter.ShouldStop(io_.questions)) return;
+                         }
+                     });
     if (OnTitlesChanged) OnTitlesChanged();
 }

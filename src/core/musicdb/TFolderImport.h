@@ -2,7 +2,7 @@
 
 #include "ImportChoice.h"
 
-#include "core/player/TPlayerTitle.h"
+#include "core/titles/TPlayerTitle.h"
 
 #include <functional>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/TextEncoding.h"
+#include "core/base/TextEncoding.h"
 
 #include <QStringList>
 
@@ -9,10 +9,10 @@ struct TLoadReport {
     bool fileFound = false;
     TextEncoding encoding = TextEncoding::Utf8;
     int sections = 0;
-    QStringList skipped;          // "name: reason"
-    QStringList unreadable;       // values that kept defaults, "name: key"
-    bool migrationDue = false;    // the header lacks CorrectedNotes: ratings are inverted
-    bool rewriteDue = false;      // the header lacks ClearDSP: the file is written anew
+    QStringList skipped;        // "name: reason"
+    QStringList unreadable;     // values that kept defaults, "name: key"
+    bool migrationDue = false;  // the header lacks CorrectedNotes: ratings are inverted
+    bool rewriteDue = false;    // the header lacks ClearDSP: the file is written anew
 };
 
 struct TPlaylistLoadReport {
@@ -20,9 +20,9 @@ struct TPlaylistLoadReport {
     TextEncoding encoding = TextEncoding::Utf8;
     int sections = 0;
     int entries = 0;
-    int unknownTitles = 0;        // title lines naming no title of the database
-    QStringList skipped;          // "name: reason"
-    QStringList erased;           // playlists left empty: their sections are erased
+    int unknownTitles = 0;  // title lines naming no title of the database
+    QStringList skipped;    // "name: reason"
+    QStringList erased;     // playlists left empty: their sections are erased
 };
 
 // "UTF-8", "Windows-1252", ...

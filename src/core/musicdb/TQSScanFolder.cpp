@@ -1,6 +1,8 @@
 #include "TQSScanFolder.h"
 
-#include "core/app/ProgressRunner.h"
+#include "core/base/Logging.h"
+
+#include "core/base/ProgressRunner.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +15,8 @@
 
 namespace {
 
-const QStringList kAudioExtensions = {".aif", ".m4a", ".mp1", ".mp2", ".mp3", ".ogg", ".wav", ".wma"};
+const QStringList kAudioExtensions = {".aif", ".m4a", ".mp1", ".mp2",
+                                      ".mp3", ".ogg", ".wav", ".wma"};
 
 struct DirCloser {
     DIR* dir;
@@ -55,10 +58,14 @@ unsigned TQSScanFolder::AttributesOf(const QString& path, const QString& name)
     struct stat st {};
     if (stat(native.constData(), &st) != 0) return 0;  // dangling link or gone
     unsigned bits = 0;
-    if (S_ISDIR(st.st_mode)) bits |= ScanAttribute::Directory;
-    else if (S_ISREG(st.st_mode)) bits |= ScanAttribute::Archive;
-    else bits |= ScanAttribute::SysFile;
-    if (name.startsWith(QLatin1Char('.')) && name != QLatin1String(".") && name != QLatin1String("..")) {
+    if (S_ISDIR(st.st_mode))
+        bits |= ScanAttribute::Directory;
+    else if (S_ISREG(st.st_mode))
+        bits |= ScanAttribute::Archive;
+    else
+        bits |= ScanAttribute::SysFile;
+    if (name.startsWith(QLatin1Char('.')) && name != QLatin1String(".") &&
+        name != QLatin1String("..")) {
         bits |= ScanAttribute::Hidden;
     }
     if (access(native.constData(), W_OK) != 0) bits |= ScanAttribute::ReadOnly;
@@ -68,7 +75,9 @@ unsigned TQSScanFolder::AttributesOf(const QString& path, const QString& name)
 void TQSScanFolder::Execute()
 {
     QString start = Options.StartFolder;
-    while (start.size() > 1 && (start.endsWith(QLatin1Char('/')) || start.endsWith(QLatin1Char('\\')))) start.chop(1);
+    while (start.size() > 1 &&
+           (start.endsWith(QLatin1Char('/')) || start.endsWith(QLatin1Char('\\'))))
+        start.chop(1);
     if (start.isEmpty() || !QFileInfo(start).isDir()) return;
     aborted_ = false;
     walked_.clear();
@@ -77,6 +86,7 @@ void TQSScanFolder::Execute()
     try {
         Walk(start);
     } catch (...) {
+        Logging::LogCaught(lcMusicDb(), "Ordnersuche");
     }
     if (!aborted_ && OnFinishScanFolder) OnFinishScanFolder(*this);
 }
@@ -93,7 +103,8 @@ void TQSScanFolder::Sync()
 void TQSScanFolder::Walk(const QString& folderIn)
 {
     if (aborted_) return;
-    const QString folder = folderIn.endsWith(QLatin1Char('/')) ? folderIn : folderIn + QLatin1Char('/');
+    const QString folder =
+        folderIn.endsWith(QLatin1Char('/')) ? folderIn : folderIn + QLatin1Char('/');
 
     // A folder reached again through a link is not walked twice: links may form loops.
     struct stat self {};
@@ -118,21 +129,27 @@ void TQSScanFolder::Walk(const QString& folderIn)
                 struct stat sub {};
                 if (stat(QFile::encodeName(path).constData(), &sub) != 0) continue;
                 if (std::find(walked_.begin(), walked_.end(),
-                              std::pair<quint64, quint64>(quint64(sub.st_dev), quint64(sub.st_ino))) != walked_.end()) {
+                              std::pair<quint64, quint64>(quint64(sub.st_dev),
+                                                          quint64(sub.st_ino))) != walked_.end()) {
                     continue;
                 }
-                if (collect_) collect_->push_back({path, true});
-                else if (OnFindFolder) OnFindFolder(*this, path);
+                if (collect_)
+                    collect_->push_back({path, true});
+                else if (OnFindFolder)
+                    OnFindFolder(*this, path);
                 Walk(path);
                 continue;
             }
             if (!(attributes & mask)) continue;
             if (!Options.AcceptsExtension(name)) continue;
-            if (collect_) collect_->push_back({path, false});
-            else if (OnFindFile) OnFindFile(*this, folder, name);
+            if (collect_)
+                collect_->push_back({path, false});
+            else if (OnFindFile)
+                OnFindFile(*this, folder, name);
         }
     } catch (...) {
         // A failing handler ends this folder's walk; the walk above goes on.
+        Logging::LogCaught(lcMusicDb(), qPrintable(folder));
     }
 }
 

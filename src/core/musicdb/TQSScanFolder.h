@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/Clock.h"
+#include "core/base/Clock.h"
 
 #include <QString>
 #include <QStringList>
@@ -92,6 +92,6 @@ private:
 };
 
 // The three scanners of the main window; each pumps pending messages on its sync tick.
-TQSScanFolder MakeScanFolder(const Clock& clock, MessagePump& pump);        // import
-TQSScanFolder MakeScanFiles(const Clock& clock, MessagePump& pump);         // export panel file list
+TQSScanFolder MakeScanFolder(const Clock& clock, MessagePump& pump);  // import
+TQSScanFolder MakeScanFiles(const Clock& clock, MessagePump& pump);   // export panel file list
 TQSScanFolder MakeScanExportFolder(const Clock& clock, MessagePump& pump);  // export target tree

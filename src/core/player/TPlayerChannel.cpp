@@ -1,9 +1,9 @@
 #include "TPlayerChannel.h"
 
-#include "AudioEngine.h"
 #include "TSinglePlayer.h"
-#include "core/app/Clock.h"
-#include "core/app/TIniImage.h"
+#include "core/audio/AudioEngine.h"
+#include "core/base/Clock.h"
+#include "core/settings/TIniImage.h"
 
 #include <QFile>
 #include <QFileInfo>

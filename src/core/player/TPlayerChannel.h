@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AudioStream.h"
-#include "TPlayerBase.h"
-#include "TPlayerTitle.h"
+#include "core/audio/AudioStream.h"
+#include "core/base/TPlayerBase.h"
+#include "core/titles/TPlayerTitle.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 #include "TPlayerPoller.h"
 
 #include "TSinglePlayer.h"
-#include "core/app/Clock.h"
+#include "core/base/Clock.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TPlayerBase.h"
+#include "core/base/TPlayerBase.h"
 
 #include <QTimer>
 

@@ -1,8 +1,8 @@
 #include "TSinglePlayer.h"
 
-#include "PlayerTitleInfo.h"
-#include "core/app/Clock.h"
-#include "core/app/TIniImage.h"
+#include "core/base/Clock.h"
+#include "core/settings/TIniImage.h"
+#include "core/titles/PlayerTitleInfo.h"
 
 #include <QFileInfo>
 

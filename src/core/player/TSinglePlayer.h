@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TPlayerBase.h"
 #include "TPlayerChannel.h"
-#include "TPlayerTitle.h"
+#include "core/base/TPlayerBase.h"
+#include "core/titles/TPlayerTitle.h"
 
 #include <cstdint>
 #include <functional>

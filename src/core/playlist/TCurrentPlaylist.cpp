@@ -1,8 +1,8 @@
 #include "TCurrentPlaylist.h"
 
-#include "core/app/Clock.h"
-#include "core/app/OperatorQuestions.h"
-#include "core/app/ProgressRunner.h"
+#include "core/base/Clock.h"
+#include "core/base/OperatorQuestions.h"
+#include "core/base/ProgressRunner.h"
 
 #include <QRandomGenerator>
 
@@ -28,7 +28,8 @@ bool TCurrentPlaylist::SameSong(const TPlayerTitle* a, const TPlayerTitle* b)
 {
     if (!a || !b) return false;
     if (a == b) return true;
-    return QString::localeAwareCompare(a->GetInterpret().toLower(), b->GetInterpret().toLower()) == 0 &&
+    return QString::localeAwareCompare(a->GetInterpret().toLower(), b->GetInterpret().toLower()) ==
+               0 &&
            QString::localeAwareCompare(a->GetTitle().toLower(), b->GetTitle().toLower()) == 0 &&
            std::fabs(double(a->Length) - double(b->Length)) < 5.0;
 }
@@ -36,7 +37,8 @@ bool TCurrentPlaylist::SameSong(const TPlayerTitle* a, const TPlayerTitle* b)
 bool TCurrentPlaylist::IsInCurrentPlaylist(const TPlayerTitle* title) const
 {
     if (!CheckEntries || !title) return false;
-    return std::any_of(rows_.begin(), rows_.end(), [&](const Row& r) { return SameSong(r.title.Get(), title); });
+    return std::any_of(rows_.begin(), rows_.end(),
+                       [&](const Row& r) { return SameSong(r.title.Get(), title); });
 }
 
 int TCurrentPlaylist::TitleRow(const TPlayerTitle* title) const
@@ -65,7 +67,9 @@ bool TCurrentPlaylist::AskDuplicate(const TPlayerTitle& title, int& lastAnswer)
 {
     MessageRequest request;
     request.caption = QStringLiteral("Frage");
-    request.text = QStringLiteral("Der Titel \"%1\" von \"%2\" ist bereits in der Playliste! Soll er trotzdem eingefügt werden?")
+    request.text = QStringLiteral(
+                       "Der Titel \"%1\" von \"%2\" ist bereits in der Playliste! Soll er trotzdem "
+                       "eingefügt werden?")
                        .arg(title.GetTitle(), title.GetInterpret());
     request.showCheck = true;
     request.picture = 0;
@@ -169,7 +173,8 @@ bool TCurrentPlaylist::RemoveSelected(std::vector<int> selectedRows)
     if (selectedRows.empty()) return false;
     if (int(selectedRows.size()) == DataRowCount()) return ClearAll();
     if (io_.questions.Question(QStringLiteral(" Info "),
-                               QStringLiteral("Wollen Sie die selektierten Titel wirklich aus der aktuellen Playliste entfernen?"),
+                               QStringLiteral("Wollen Sie die selektierten Titel wirklich aus der "
+                                              "aktuellen Playliste entfernen?"),
                                0) != kAnswerYes) {
         return false;
     }
@@ -190,8 +195,10 @@ bool TCurrentPlaylist::RemoveSelected(std::vector<int> selectedRows)
 
 bool TCurrentPlaylist::ClearAll()
 {
-    if (io_.questions.Question(QStringLiteral(" Info "), QStringLiteral("Sollen wirlich alle Titel aus der Playliste entfernt werden?"),
-                               0) != kAnswerYes) {
+    if (io_.questions.Question(
+            QStringLiteral(" Info "),
+            QStringLiteral("Sollen wirlich alle Titel aus der Playliste entfernt werden?"),
+            0) != kAnswerYes) {
         return false;
     }
     rows_.clear();
@@ -208,9 +215,12 @@ void TCurrentPlaylist::MoveRow(int from, int to)
     rows_.erase(rows_.begin() + (from - 1));
     rows_.insert(rows_.begin() + (to - 1), std::move(moved));
     const int n = NextIndex;
-    if (n == from + 1) NextIndex = to + 1;  // the row after the loaded title follows it
-    else if (from >= n && to < n) ++NextIndex;
-    else if (from < n && to >= n) --NextIndex;
+    if (n == from + 1)
+        NextIndex = to + 1;  // the row after the loaded title follows it
+    else if (from >= n && to < n)
+        ++NextIndex;
+    else if (from < n && to >= n)
+        --NextIndex;
 }
 
 void TCurrentPlaylist::RowMoved(int from, int to)
@@ -290,26 +300,28 @@ void TCurrentPlaylist::RemoveDuplicates()
     if (source.empty()) return;
     TTitleList result;
     bool finished = true;
-    io_.progress.Run(DataRowCount(), QStringLiteral("Doppelte Titel aus der Aktuellen Playliste entfernen..."),
-                     ProgressJob::CheckDuplicates, [&](ProgressReporter& reporter) {
-                         const int count = int(source.size());
-                         for (int i = 0; i < count; ++i) {
-                             const TPlayerTitle* title = source[size_t(i)].Get();
-                             if (title && !title->GetTitle().isEmpty()) {
-                                 const QString text = title->GetTitle().toLower();
-                                 const bool seen = std::any_of(result.begin(), result.end(), [&](const TTitleRef& r) {
-                                     return r.Get() && r->GetTitle().toLower() == text;
-                                 });
-                                 if (!seen) result.push_back(source[size_t(i)]);
-                             }
-                             reporter.Update(i, ProgressText(ProgressJob::CheckDuplicates, i, count),
-                                             title ? title->FileName : QString());
-                             if (reporter.ShouldStop(io_.questions)) {
-                                 finished = false;
-                                 return;
-                             }
-                         }
-                     });
+    io_.progress.Run(
+        DataRowCount(), QStringLiteral("Doppelte Titel aus der Aktuellen Playliste entfernen..."),
+        ProgressJob::CheckDuplicates, [&](ProgressReporter& reporter) {
+            const int count = int(source.size());
+            for (int i = 0; i < count; ++i) {
+                const TPlayerTitle* title = source[size_t(i)].Get();
+                if (title && !title->GetTitle().isEmpty()) {
+                    const QString text = title->GetTitle().toLower();
+                    const bool seen =
+                        std::any_of(result.begin(), result.end(), [&](const TTitleRef& r) {
+                            return r.Get() && r->GetTitle().toLower() == text;
+                        });
+                    if (!seen) result.push_back(source[size_t(i)]);
+                }
+                reporter.Update(i, ProgressText(ProgressJob::CheckDuplicates, i, count),
+                                title ? title->FileName : QString());
+                if (reporter.ShouldStop(io_.questions)) {
+                    finished = false;
+                    return;
+                }
+            }
+        });
     if (finished) ReplaceWithPlaylist(result);
 }
 
@@ -353,7 +365,14 @@ QString TCurrentPlaylist::SummaryText() const
     const int minutes = int(sum / 60 - hours * 60);
     const int seconds = int(qint64(sum) % 60);
     if (hours > 0) {
-        return QStringLiteral("%1 Titel -> Länge: %2 Std, %3 Min, %4 s").arg(DataRowCount()).arg(hours).arg(minutes).arg(seconds);
+        return QStringLiteral("%1 Titel -> Länge: %2 Std, %3 Min, %4 s")
+            .arg(DataRowCount())
+            .arg(hours)
+            .arg(minutes)
+            .arg(seconds);
     }
-    return QStringLiteral("%1 Titel -> Länge: %2 Min, %3 s").arg(DataRowCount()).arg(minutes).arg(seconds);
+    return QStringLiteral("%1 Titel -> Länge: %2 Min, %3 s")
+        .arg(DataRowCount())
+        .arg(minutes)
+        .arg(seconds);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PlaylistCells.h"
+#include "core/titles/PlaylistCells.h"
 
-#include "core/player/TPlayerTitle.h"
+#include "core/titles/TPlayerTitle.h"
 
 #include <functional>
 #include <vector>
@@ -45,7 +45,10 @@ public:
     int DataRowCount() const { return int(rows_.size()); }
     bool IsDataRow(int row) const { return row >= 1 && row < RowCount(); }
     const Row& RowAt(int row) const { return rows_[size_t(row - 1)]; }
-    TPlayerTitle* TitleAt(int row) const { return IsDataRow(row) ? RowAt(row).title.Get() : nullptr; }
+    TPlayerTitle* TitleAt(int row) const
+    {
+        return IsDataRow(row) ? RowAt(row).title.Get() : nullptr;
+    }
 
     void AppendTitles(const TTitleList& titles, bool check, bool save);
     void InsertTitles(const TTitleList& titles);

@@ -16,7 +16,8 @@ void THistory::AddToHistory(TPlayerTitle* title, const QString& time)
 
 void THistory::RemoveFromHistory(const TPlayerTitle* title)
 {
-    const auto removed = std::erase_if(items_, [title](const Item& item) { return item.title.Address() == title; });
+    const auto removed =
+        std::erase_if(items_, [title](const Item& item) { return item.title.Address() == title; });
     if (removed) Changed();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/player/TPlayerTitle.h"
+#include "core/titles/TPlayerTitle.h"
 
 #include <QString>
 #include <QStringList>

@@ -7,7 +7,10 @@
 // previous, double-click and the grid keys follow their row rules. Window thread only.
 class TPlaylistNavigator {
 public:
-    TPlaylistNavigator(TCurrentPlaylist& playlist, TDeckPair& decks) : list_(playlist), decks_(decks) {}
+    TPlaylistNavigator(TCurrentPlaylist& playlist, TDeckPair& decks)
+        : list_(playlist), decks_(decks)
+    {
+    }
 
     bool RemovePlayedTitles = false;  // "RemovePlayedTitlesFromPlaylist"
 

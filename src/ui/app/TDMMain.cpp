@@ -1,43 +1,45 @@
 #include "TDMMain.h"
 
+#include "core/base/Logging.h"
+
 #include "DuomixVersion.h"
 #include "TDmOperatorUi.h"
-#include "core/app/ClockMatrixText.h"
-#include "core/player/TDeckControl.h"
+#include "core/decks/TDeckControl.h"
 #include "core/player/TSinglePlayer.h"
-#include "core/musicdb/TPlaylistFill.h"
-#include "ui/musicdb/TDataView.h"
-#include "ui/musicdb/TDirTreeView.h"
+#include "core/playlist/TPlaylistFill.h"
+#include "core/views/ClockMatrixText.h"
+#include "ui/decks/TDeckPanel.h"
+#include "ui/decks/TEqualizerPanel.h"
+#include "ui/decks/TFaderPanel.h"
 #include "ui/musicdb/TMusicDbPanel.h"
 #include "ui/musicdb/TMusicNavigator.h"
 #include "ui/musicdb/TSelectFolder.h"
-#include "ui/player/TDeckPanel.h"
-#include "ui/player/TEqualizerPanel.h"
-#include "ui/player/TFaderPanel.h"
 #include "ui/playlist/TActPlayListView.h"
 #include "ui/playlist/TActPlaylistPanel.h"
+#include "ui/views/TDataView.h"
+#include "ui/views/TDirTreeView.h"
 #include "ui/widgets/TLcdMatrix.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDate>
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QComboBox>
-#include <QLayout>
-#include <QSlider>
+#include <QScreen>
 #include <QShortcut>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 namespace {
@@ -78,7 +80,8 @@ QString TDMMain::CaptionText()
     return QStringLiteral("Duomix 3 (%1)").arg(QStringLiteral(DUOMIX_VERSION));
 }
 
-TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* parent) : QMainWindow(parent)
+TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* parent)
+    : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("DMMain"));
     setWindowOpacity(0.0);  // starts fully transparent, fades in after start-up
@@ -86,9 +89,12 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
     operatorUi_ = std::make_unique<TDmOperatorUi>(this);
     static const SteadyClock clock;
     core_ = std::make_unique<TDMCore>(
-        TDMCore::Services{*operatorUi_, *operatorUi_, *operatorUi_, *operatorUi_, clock}, std::move(environment));
+        TDMCore::Services{*operatorUi_, *operatorUi_, *operatorUi_, *operatorUi_, clock},
+        std::move(environment));
     core_->SetCommandLine(arguments);
-    core_->OnPostMessage = [this](DmMessage message, qintptr first) { PostDmMessage(this, message, first); };
+    core_->OnPostMessage = [this](DmMessage message, qintptr first) {
+        PostDmMessage(this, message, first);
+    };
     core_->OnSaveWindowState = [this] { SaveWindowState(); };
 
     AlphaBlendTimer = new QTimer(this);
@@ -108,11 +114,13 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
     ClockMatrix = new TLcdMatrix(12, 2, Panel(QStringLiteral("ClockPanel")));
     ClockMatrix->setObjectName(QStringLiteral("ClockMatrix"));
     Panel(QStringLiteral("ClockPanel"))->setWidget(ClockMatrix);
-    ActPlaylist = new TActPlaylistPanel(core_->ActPlayList(), Panel(QStringLiteral("ActPlaylistPanel")));
+    ActPlaylist =
+        new TActPlaylistPanel(core_->ActPlayList(), Panel(QStringLiteral("ActPlaylistPanel")));
     Panel(QStringLiteral("ActPlaylistPanel"))->setWidget(ActPlaylist);
     for (int d = 0; d < 2; ++d) {
         DeckPanels[size_t(d)] = new TDeckPanel(d, this);
-        Panel(d == 0 ? QStringLiteral("Player_1_Panel") : QStringLiteral("Player_2_Panel"))->setWidget(DeckPanels[size_t(d)]);
+        Panel(d == 0 ? QStringLiteral("Player_1_Panel") : QStringLiteral("Player_2_Panel"))
+            ->setWidget(DeckPanels[size_t(d)]);
     }
     Fader = new TFaderPanel(this);
     Panel(QStringLiteral("FaderPanel"))->setWidget(Fader);
@@ -128,8 +136,8 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
     CreateStatusBar();
     BindDecks();
 
-    pos_ = TWindowPos::FromText(
-        core_->IniCtrl().ReadString(QStringLiteral("Main"), QStringLiteral("Pos"), TWindowPos().ToText()));
+    pos_ = TWindowPos::FromText(core_->IniCtrl().ReadString(
+        QStringLiteral("Main"), QStringLiteral("Pos"), TWindowPos().ToText()));
     setWindowTitle(CaptionText());
     ClockTimer->start();
 }
@@ -145,7 +153,8 @@ TDMMain::~TDMMain()
 
 void TDMMain::CreatePanels()
 {
-    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks |
+                   QMainWindow::AllowTabbedDocks);
     for (const PanelInfo& info : kPanels) {
         auto* dock = new QDockWidget(QString::fromUtf8(info.caption), this);
         dock->setObjectName(QString::fromLatin1(info.name));
@@ -158,7 +167,8 @@ void TDMMain::CreatePanels()
         dock->setWidget(content);
         QAction* view = dock->toggleViewAction();
         view->setObjectName(QString::fromLatin1(info.viewButton));
-        view->setText(QString::fromUtf8(info.buttonCaption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        view->setText(QString::fromUtf8(info.buttonCaption)
+                          .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         panels_.push_back(dock);
     }
 }
@@ -179,7 +189,8 @@ void TDMMain::ArrangeDefaultLayout()
 
     // Right, full height: navigator and tag editor as tabs.
     addDockWidget(Qt::RightDockWidgetArea, p("NavigatorPanel"));
-    // Left, top to bottom: the deck row, the playlist row beside spectrum/cover/clock, the database.
+    // Left, top to bottom: the deck row, the playlist row beside spectrum/cover/clock, the
+    // database.
     addDockWidget(Qt::TopDockWidgetArea, p("Player_1_Panel"));
     splitDockWidget(p("Player_1_Panel"), p("FaderPanel"), Qt::Horizontal);
     splitDockWidget(p("FaderPanel"), p("Player_2_Panel"), Qt::Horizontal);
@@ -191,7 +202,8 @@ void TDMMain::ArrangeDefaultLayout()
 
     tabifyDockWidget(p("NavigatorPanel"), p("TagPanel"));
     QDockWidget* previous = p("ActPlaylistPanel");
-    for (const char* name : {"JingleplayerPanel", "WishlistPanel", "HistoryPanel", "DspPanel", "ExportPanel", "MonitorPanel"}) {
+    for (const char* name : {"JingleplayerPanel", "WishlistPanel", "HistoryPanel", "DspPanel",
+                             "ExportPanel", "MonitorPanel"}) {
         tabifyDockWidget(previous, p(name));
         previous = p(name);
     }
@@ -204,7 +216,8 @@ void TDMMain::ApplyDefaultSizes()
     auto p = [this](const char* name) { return Panel(QString::fromLatin1(name)); };
     resizeDocks({p("NavigatorPanel")}, {253}, Qt::Horizontal);
     resizeDocks({p("Player_1_Panel"), p("ActPlaylistPanel")}, {110, 325}, Qt::Vertical);
-    resizeDocks({p("ActPlaylistPanel"), p("SpectrumPanel")}, {width() - 253 - 260, 260}, Qt::Horizontal);
+    resizeDocks({p("ActPlaylistPanel"), p("SpectrumPanel")}, {width() - 253 - 260, 260},
+                Qt::Horizontal);
 }
 
 void TDMMain::CreateCommands()
@@ -223,14 +236,16 @@ void TDMMain::CreateCommands()
         QMessageBox::about(this, QStringLiteral("Über Duomix"), CaptionText());
     });
     about->setObjectName(QStringLiteral("AboutBtn"));
-    QAction* web = start->addAction(QStringLiteral("Homepage"), this,
-                                    [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHomepage))); });
+    QAction* web = start->addAction(QStringLiteral("Homepage"), this, [] {
+        QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHomepage)));
+    });
     web->setObjectName(QStringLiteral("VisitWebBtn"));
 
-    QAction* import = start->addAction(QStringLiteral("Verzeichnis einlesen..."), this, [this] { StartImport(); });
+    QAction* import = start->addAction(QStringLiteral("Verzeichnis einlesen..."), this,
+                                       [this] { StartImport(); });
     import->setObjectName(QStringLiteral("ImportFolder_Btn"));
-    QAction* refresh = start->addAction(QStringLiteral("Alle Titelinformationen aktualisieren..."), this,
-                                        [this] { core_->Import().RefreshAll(); });
+    QAction* refresh = start->addAction(QStringLiteral("Alle Titelinformationen aktualisieren..."),
+                                        this, [this] { core_->Import().RefreshAll(); });
     refresh->setObjectName(QStringLiteral("RefreshAllTitles_Btn"));
 
     auto* view = addToolBar(QStringLiteral("Ansicht"));
@@ -261,12 +276,19 @@ void TDMMain::CreateStatusBar()
 void TDMMain::Start()
 {
     // A stored size larger than this screen would hide the status bar.
-    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect();
-    const QSize size = screen.isValid() ? QSize(pos_.width, pos_.height).boundedTo(screen.size()) : QSize(pos_.width, pos_.height);
-    if (pos_.state == 0) setGeometry(QRect(QPoint(pos_.left, pos_.top), size));
-    else resize(size);
-    if (pos_.state == 2) showMaximized();
-    else show();
+    const QRect screen = QGuiApplication::primaryScreen()
+                             ? QGuiApplication::primaryScreen()->availableGeometry()
+                             : QRect();
+    const QSize size = screen.isValid() ? QSize(pos_.width, pos_.height).boundedTo(screen.size())
+                                        : QSize(pos_.width, pos_.height);
+    if (pos_.state == 0)
+        setGeometry(QRect(QPoint(pos_.left, pos_.top), size));
+    else
+        resize(size);
+    if (pos_.state == 2)
+        showMaximized();
+    else
+        show();
 }
 
 void TDMMain::showEvent(QShowEvent* event)
@@ -280,8 +302,9 @@ void TDMMain::showEvent(QShowEvent* event)
     MusicDb->LoadSettings();
     Navigator->ViewChildsBtn->setChecked(core_->Settings().Controls.ViewChilds);
     const SYSTEM_IMAGE& system = core_->IniImage().System;
-    for (auto [view, widget] : {std::pair<FontView, QWidget*>{FontView::MusicDB, MusicDb->Grid},
-                                std::pair<FontView, QWidget*>{FontView::DirTree, Navigator->DirTree}}) {
+    for (auto [view, widget] :
+         {std::pair<FontView, QWidget*>{FontView::MusicDB, MusicDb->Grid},
+          std::pair<FontView, QWidget*>{FontView::DirTree, Navigator->DirTree}}) {
         QFont font = widget->font();
         font.setPointSize(std::max(1, int(system.FontSize[size_t(view)])));
         font.setBold(system.FontBold[size_t(view)]);
@@ -304,22 +327,22 @@ bool TDMMain::event(QEvent* event)
 void TDMMain::HandleDmMessage(DmMessage message, qintptr first)
 {
     switch (message) {
-    case DmMessage::DeferredStartup:
-        DeferredStartup();
-        break;
-    case DmMessage::CaptionAndStartup:
-        setWindowTitle(CaptionText());
-        DeferredStartup();
-        break;
-    case DmMessage::PlayCommandLine:
-        core_->PlayCommandLineFile();
-        break;
-    case DmMessage::EmptyDatabase:
-        StartImport();
-        break;
-    default:
-        // Covers, deck loads and the tag panel answer here as their panels arrive.
-        break;
+        case DmMessage::DeferredStartup:
+            DeferredStartup();
+            break;
+        case DmMessage::CaptionAndStartup:
+            setWindowTitle(CaptionText());
+            DeferredStartup();
+            break;
+        case DmMessage::PlayCommandLine:
+            core_->PlayCommandLineFile();
+            break;
+        case DmMessage::EmptyDatabase:
+            StartImport();
+            break;
+        default:
+            // Covers, deck loads and the tag panel answer here as their panels arrive.
+            break;
     }
 }
 
@@ -344,18 +367,25 @@ void TDMMain::ConnectMusicDb()
         if (!titles.empty()) TPlaylistFill::Fill(core_->ActPlayList(), titles, mode, false);
     };
     tree->OnAppendToPlaylist = [fill] { fill(TPlaylistFill::Mode::Append); };
-    connect(Navigator->LoadFolderBtn, &QToolButton::clicked, this, [fill] { fill(TPlaylistFill::Mode::Load); });
-    connect(Navigator->AddDirBtn, &QToolButton::clicked, this, [fill] { fill(TPlaylistFill::Mode::Append); });
-    connect(Navigator->InsertDirBtn, &QToolButton::clicked, this, [fill] { fill(TPlaylistFill::Mode::Insert); });
+    connect(Navigator->LoadFolderBtn, &QToolButton::clicked, this,
+            [fill] { fill(TPlaylistFill::Mode::Load); });
+    connect(Navigator->AddDirBtn, &QToolButton::clicked, this,
+            [fill] { fill(TPlaylistFill::Mode::Append); });
+    connect(Navigator->InsertDirBtn, &QToolButton::clicked, this,
+            [fill] { fill(TPlaylistFill::Mode::Insert); });
     connect(Navigator->ViewChildsBtn, &QToolButton::toggled, this, [this](bool on) {
         Navigator->DirTree->ShowSubfolders = on;
         core_->Settings().Controls.ViewChilds = on;
         ShowFolderSelection();
     });
-    connect(Navigator->SelectRootsBtn, &QToolButton::clicked, this, [this] { Navigator->DirTree->SelectAllRoots(); });
-    connect(Navigator->Groups, &QTabWidget::currentChanged, this, [this] { ShowFolderSelection(); });
+    connect(Navigator->SelectRootsBtn, &QToolButton::clicked, this,
+            [this] { Navigator->DirTree->SelectAllRoots(); });
+    connect(Navigator->Groups, &QTabWidget::currentChanged, this,
+            [this] { ShowFolderSelection(); });
     core_->OnTitlesChanged = [this] { RebuildDirTree(); };
-    MusicDb->OnLoadTitle = [this](TPlayerTitle* title, bool start) { core_->Decks().LoadFromOtherList(title, start); };
+    MusicDb->OnLoadTitle = [this](TPlayerTitle* title, bool start) {
+        core_->Decks().LoadFromOtherList(title, start);
+    };
     MusicDb->OnPlayFromFirstRow = [this] { core_->Decks().PlayFromFirstRow(); };
     auto* playFolder = new QToolButton(Navigator);
     playFolder->setObjectName(QStringLiteral("LoadFolderInPlaylistAndPlay_Btn"));
@@ -439,7 +469,8 @@ void TDMMain::ClockTimerTimer()
                 ~EndUpdate() { m->EndUpdate(); }
             } end{ClockMatrix};
             ClockMatrix->Clear();
-            for (const ClockMatrixLine& line : ClockMatrixLayout(ClockMatrix->Columns(), ClockMatrix->Rows(), timeText, dateText)) {
+            for (const ClockMatrixLine& line : ClockMatrixLayout(
+                     ClockMatrix->Columns(), ClockMatrix->Rows(), timeText, dateText)) {
                 ClockMatrix->Draw(line.row, line.column, line.text);
             }
         }
@@ -457,6 +488,8 @@ void TDMMain::ClockTimerTimer()
         // Deck rows change colour when a deck starts, pauses or stops.
         MusicDb->Grid->viewport()->update();
     } catch (...) {
+        // The clock goes on ticking; the next tick tries again.
+        Logging::LogCaught(lcUi(), "Uhr-Takt");
     }
     statusPanels_[4]->setText(dateText);
     statusPanels_[5]->setText(timeText);
@@ -519,7 +552,9 @@ void TDMMain::ApplyPlaylistSettings()
     grid->OnFontSize = [&system, font](int size) { system.FontSize[font] = size; };
     grid->OnFontBold = [&system, font](bool on) { system.FontBold[font] = on; };
     grid->OnFontItalic = [&system, font](bool on) { system.FontItalic[font] = on; };
-    grid->OnColumnsChosen = [&system](const std::array<bool, 12>& switches) { system.PlaylistColumns = switches; };
+    grid->OnColumnsChosen = [&system](const std::array<bool, 12>& switches) {
+        system.PlaylistColumns = switches;
+    };
     core_->ActPlayList().OnChanged = [this] {
         ActPlaylist->Grid->SyncFromList();
         statusPanels_[1]->setText(core_->ActPlayList().SummaryText());

@@ -1,12 +1,12 @@
 // The main window's decks: transport row, deck panels, fader, volumes and rating boxes.
 #include "TDMMain.h"
 
-#include "core/musicdb/RatingTexts.h"
-#include "core/player/PlayerTitleInfo.h"
-#include "core/player/TDeckControl.h"
+#include "core/decks/TDeckControl.h"
 #include "core/player/TSinglePlayer.h"
-#include "ui/player/TDeckPanel.h"
-#include "ui/player/TFaderPanel.h"
+#include "core/titles/PlayerTitleInfo.h"
+#include "core/titles/RatingTexts.h"
+#include "ui/decks/TDeckPanel.h"
+#include "ui/decks/TFaderPanel.h"
 #include "ui/playlist/TActPlayListView.h"
 #include "ui/playlist/TActPlaylistPanel.h"
 #include "ui/widgets/TFaderChart.h"
@@ -25,34 +25,45 @@ void TDMMain::CreateTransport()
     auto* bar = addToolBar(QStringLiteral("Player"));
     bar->setObjectName(QStringLiteral("PlayerBar"));
     bar->setMovable(false);
-    const auto add = [&](const QString& text, const QString& name, QStyle::StandardPixmap icon, auto&& action) {
+    const auto add = [&](const QString& text, const QString& name, QStyle::StandardPixmap icon,
+                         auto&& action) {
         QAction* a = bar->addAction(style()->standardIcon(icon), text, this, action);
         a->setObjectName(name);
         return a;
     };
-    add(QStringLiteral("Zurück"), QStringLiteral("PrevTitle_Btn"), QStyle::SP_MediaSkipBackward, [&decks] { decks.PrevButton(); });
-    add(QStringLiteral("Play"), QStringLiteral("Play_Btn"), QStyle::SP_MediaPlay, [&decks] { decks.PlayButton(); });
-    PauseBtn = add(QStringLiteral("Pause"), QStringLiteral("PauseBtn"), QStyle::SP_MediaPause, [] {});
+    add(QStringLiteral("Zurück"), QStringLiteral("PrevTitle_Btn"), QStyle::SP_MediaSkipBackward,
+        [&decks] { decks.PrevButton(); });
+    add(QStringLiteral("Play"), QStringLiteral("Play_Btn"), QStyle::SP_MediaPlay,
+        [&decks] { decks.PlayButton(); });
+    PauseBtn =
+        add(QStringLiteral("Pause"), QStringLiteral("PauseBtn"), QStyle::SP_MediaPause, [] {});
     PauseBtn->setCheckable(true);
     connect(PauseBtn, &QAction::toggled, this, [&decks](bool down) { decks.Pause(down); });
-    add(QStringLiteral("Stop"), QStringLiteral("Stop_Btn"), QStyle::SP_MediaStop, [&decks] { decks.Stop(); });
-    add(QStringLiteral("Nächster"), QStringLiteral("NextTitle_Btn"), QStyle::SP_MediaSkipForward, [&decks] { decks.NextButton(); });
-    add(QStringLiteral("Überblenden"), QStringLiteral("FadeToNextTitleBtn"), QStyle::SP_MediaSeekForward, [&decks] { decks.FadeToNext(); });
+    add(QStringLiteral("Stop"), QStringLiteral("Stop_Btn"), QStyle::SP_MediaStop,
+        [&decks] { decks.Stop(); });
+    add(QStringLiteral("Nächster"), QStringLiteral("NextTitle_Btn"), QStyle::SP_MediaSkipForward,
+        [&decks] { decks.NextButton(); });
+    add(QStringLiteral("Überblenden"), QStringLiteral("FadeToNextTitleBtn"),
+        QStyle::SP_MediaSeekForward, [&decks] { decks.FadeToNext(); });
     bar->addSeparator();
     const auto ramp = [this, &decks](TDeckControl::TRamp kind) {
         decks.StartRamp(kind);
         Volume->setEnabled(decks.VolumeEnabled());
         MuteTimer->start();
     };
-    add(QStringLiteral("Mute"), QStringLiteral("MuteBtn"), QStyle::SP_MediaVolumeMuted, [ramp] { ramp(TDeckControl::TRamp::Mute); });
-    add(QStringLiteral("Leise"), QStringLiteral("SilentBtn"), QStyle::SP_MediaVolume, [ramp] { ramp(TDeckControl::TRamp::Silent); });
-    add(QStringLiteral("Normal"), QStringLiteral("NormalVolumeBtn"), QStyle::SP_MediaVolume, [ramp] { ramp(TDeckControl::TRamp::Normal); });
+    add(QStringLiteral("Mute"), QStringLiteral("MuteBtn"), QStyle::SP_MediaVolumeMuted,
+        [ramp] { ramp(TDeckControl::TRamp::Mute); });
+    add(QStringLiteral("Leise"), QStringLiteral("SilentBtn"), QStyle::SP_MediaVolume,
+        [ramp] { ramp(TDeckControl::TRamp::Silent); });
+    add(QStringLiteral("Normal"), QStringLiteral("NormalVolumeBtn"), QStyle::SP_MediaVolume,
+        [ramp] { ramp(TDeckControl::TRamp::Normal); });
     Volume = new QSlider(Qt::Horizontal, bar);
     Volume->setObjectName(QStringLiteral("Volume"));
     Volume->setRange(0, 100);
     Volume->setMaximumWidth(140);
     Volume->setToolTip(QStringLiteral("Lautstärke"));
-    connect(Volume, &QSlider::valueChanged, this, [&decks](int value) { decks.SetVolume(value, true); });
+    connect(Volume, &QSlider::valueChanged, this,
+            [&decks](int value) { decks.SetVolume(value, true); });
     bar->addWidget(Volume);
     MasterVolume = new QSlider(Qt::Horizontal, bar);
     MasterVolume->setObjectName(QStringLiteral("MasterVolume"));
@@ -98,7 +109,9 @@ void TDMMain::BindDecks()
 {
     CreateTransport();
     CreateRatingBoxes();
-    core_->Decks().OnTitleStarted = [this](TPlayerTitle& title) { ShowActiveRating(std::max<int>(0, title.Note)); };
+    core_->Decks().OnTitleStarted = [this](TPlayerTitle& title) {
+        ShowActiveRating(std::max<int>(0, title.Note));
+    };
     TDeckControl& decks = core_->Decks();
     decks.OnShowTitle = [this](int deck, TPlayerTitle* title) {
         DeckPanels[size_t(deck)]->ShowTitle(title, title ? TakeCover(title) : QByteArray());
@@ -130,17 +143,24 @@ void TDMMain::BindDecks()
         if (!d.RampRunning()) MuteTimer->stop();
     });
     for (int deck = 0; deck < 2; ++deck) {
-        connect(DeckPanels[size_t(deck)], &TDeckPanel::PlayClicked, this, [this, deck] { core_->Decks().DeckPlay(deck); });
-        connect(DeckPanels[size_t(deck)], &TDeckPanel::SeekRequested, this, [this, deck](qint64 ms) {
-            TDeckControl& d = core_->Decks();
-            TSinglePlayer& player = d.Deck(deck);
-            const bool active = player.IsPlaying() || player.Paused;
-            if (active && !d.Deck(1 - deck).IsPlaying()) player.SeekMs(ms);
-        });
+        connect(DeckPanels[size_t(deck)], &TDeckPanel::PlayClicked, this,
+                [this, deck] { core_->Decks().DeckPlay(deck); });
+        connect(DeckPanels[size_t(deck)], &TDeckPanel::SeekRequested, this,
+                [this, deck](qint64 ms) {
+                    TDeckControl& d = core_->Decks();
+                    TSinglePlayer& player = d.Deck(deck);
+                    const bool active = player.IsPlaying() || player.Paused;
+                    if (active && !d.Deck(1 - deck).IsPlaying()) player.SeekMs(ms);
+                });
     }
-    connect(Fader, &TFaderPanel::FadeTimeChanged, this, [this](int tenths) { core_->Decks().SetFadeTime(tenths); });
+    connect(Fader, &TFaderPanel::FadeTimeChanged, this,
+            [this](int tenths) { core_->Decks().SetFadeTime(tenths); });
     connect(Fader, &TFaderPanel::FadeClicked, this, [this] { core_->Decks().FadeToNext(); });
-    ActPlaylist->Grid->Model().DeckStateOf = [this](const TPlayerTitle* title) { return core_->DeckStateOf(title); };
-    ActPlaylist->Grid->OnPlayRow = [this](int row, bool startNow) { core_->Decks().Navigator().PlayRow(row, startNow); };
+    ActPlaylist->Grid->Model().DeckStateOf = [this](const TPlayerTitle* title) {
+        return core_->DeckStateOf(title);
+    };
+    ActPlaylist->Grid->OnPlayRow = [this](int row, bool startNow) {
+        core_->Decks().Navigator().PlayRow(row, startNow);
+    };
     ActPlaylist->Grid->OnCtrlEnter = [this] { core_->Decks().Navigator().CtrlEnter(); };
 }

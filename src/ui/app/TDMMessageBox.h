@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/OperatorQuestions.h"
+#include "core/base/OperatorQuestions.h"
 
 #include <QDialog>
 

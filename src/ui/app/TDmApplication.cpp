@@ -1,5 +1,7 @@
 #include "TDmApplication.h"
 
+#include "core/base/Logging.h"
+
 #include <QLocale>
 
 TDmApplication::TDmApplication(int& argc, char** argv) : QApplication(argc, argv)
@@ -17,6 +19,7 @@ bool TDmApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
+        Logging::LogCaught(lcUi(), "Ereignisbehandlung");
         ++swallowed_;
         ApplicationEventsException();
         return false;

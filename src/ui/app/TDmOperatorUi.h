@@ -1,20 +1,21 @@
 #pragma once
 
-#include "core/app/OperatorQuestions.h"
-#include "core/app/ProgressRunner.h"
+#include "core/base/OperatorQuestions.h"
+#include "core/base/ProgressRunner.h"
 
 #include "TWaitDlg.h"
 
 #include <QPointer>
 #include <QProgressBar>
 
-
 class QWidget;
-
 
 // The window's side of the operator interfaces: message box, progress dialog, wait box,
 // status-bar progress and the message pump.
-class TDmOperatorUi final : public OperatorQuestions, public ProgressRunner, public WaitIndicator, public MessagePump {
+class TDmOperatorUi final : public OperatorQuestions,
+                            public ProgressRunner,
+                            public WaitIndicator,
+                            public MessagePump {
 public:
     explicit TDmOperatorUi(QWidget* owner);
     ~TDmOperatorUi() override;

@@ -1,6 +1,8 @@
 #include "TDmProgressForm.h"
 
-#include "core/app/DmMessages.h"
+#include "core/base/Logging.h"
+
+#include "core/base/DmMessages.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -77,6 +79,7 @@ bool TDmProgressForm::event(QEvent* event)
         try {
             if (work_) work_(*this);
         } catch (...) {
+            Logging::LogCaught(lcUi(), "Fortschrittsdialog");
             closingAllowed_ = true;
             accept();
             throw;

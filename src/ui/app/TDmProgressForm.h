@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/ProgressRunner.h"
+#include "core/base/ProgressRunner.h"
 
 #include <QDialog>
 

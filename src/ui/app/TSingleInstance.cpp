@@ -13,13 +13,18 @@ bool PeerIsThisUser(const QLocalSocket& socket)
 {
     ucred credentials{};
     socklen_t size = sizeof(credentials);
-    if (getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) return false;
+    if (getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) !=
+        0)
+        return false;
     return credentials.uid == getuid();
 }
 
 }  // namespace
 
-TSingleInstance::TSingleInstance(QString name, QObject* parent) : QObject(parent), name_(std::move(name)) {}
+TSingleInstance::TSingleInstance(QString name, QObject* parent)
+    : QObject(parent), name_(std::move(name))
+{
+}
 
 TSingleInstance::~TSingleInstance() = default;
 

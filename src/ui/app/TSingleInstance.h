@@ -15,7 +15,8 @@ public:
 
     static QString DefaultName();
 
-    // In a second start: hands the file (may be empty) to the running program. False when none runs.
+    // In a second start: hands the file (may be empty) to the running program. False when none
+    // runs.
     bool SendToRunning(const QString& file, int timeoutMs = 2000) const;
     // In the running program: starts listening. False when the socket cannot be made.
     bool Listen();

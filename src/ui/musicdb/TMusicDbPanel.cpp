@@ -1,12 +1,12 @@
 #include "TMusicDbPanel.h"
 
-#include "TDataFilterRow.h"
-#include "TDataView.h"
-#include "TDataViewItemModel.h"
-#include "TDataViewPrint.h"
+#include "ui/views/TDataFilterRow.h"
+#include "ui/views/TDataView.h"
+#include "ui/views/TDataViewItemModel.h"
+#include "ui/views/TDataViewPrint.h"
 
 #include "core/app/TDMCore.h"
-#include "core/musicdb/TPlaylistFill.h"
+#include "core/playlist/TPlaylistFill.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -61,30 +61,38 @@ TMusicDbPanel::TMusicDbPanel(TDMCore& core, QWidget* parent)
     connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         QMenu menu(this);
         menu.setObjectName(QStringLiteral("DataViewPopup"));
-        menu.addAction(AppendBtn->text(), this, [this] { FillPlaylist(int(TPlaylistFill::Mode::Append)); });
-        menu.addAction(InsertBtn->text(), this, [this] { FillPlaylist(int(TPlaylistFill::Mode::Insert)); });
-        QAction* locate = menu.addAction(LocateBtn->text(), this, [this] { RunCommand(int(TDataView::Command::LocateFocused)); });
+        menu.addAction(AppendBtn->text(), this,
+                       [this] { FillPlaylist(int(TPlaylistFill::Mode::Append)); });
+        menu.addAction(InsertBtn->text(), this,
+                       [this] { FillPlaylist(int(TPlaylistFill::Mode::Insert)); });
+        QAction* locate = menu.addAction(LocateBtn->text(), this, [this] {
+            RunCommand(int(TDataView::Command::LocateFocused));
+        });
         locate->setEnabled(!CanLocate || CanLocate());
         menu.addSeparator();
         menu.addAction(PrintBtn->text(), this, &TMusicDbPanel::PrintMusicDb);
         menu.exec(Grid->viewport()->mapToGlobal(pos));
     });
     Grid->header()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Grid->header(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint& pos) {
-        const int column = Grid->header()->logicalIndexAt(pos);
-        QMenu menu(this);
-        if (column >= 0 && DataColumnInfo(TDataColumn(column)).filterable && GroupByBtn->isChecked()) {
-            menu.addAction(QStringLiteral("Nach dieser Spalte gruppieren"), this, [this, column] { GroupByColumn(column); });
-            menu.addSeparator();
-        }
-        for (int c = 0; c < TDataViewItemModel::kColumns; ++c) {
-            QAction* show = menu.addAction(DataColumnCaption(TDataColumn(c)));
-            show->setCheckable(true);
-            show->setChecked(!Grid->isColumnHidden(c));
-            connect(show, &QAction::toggled, this, [this, c](bool on) { Grid->setColumnHidden(c, !on); });
-        }
-        menu.exec(Grid->header()->mapToGlobal(pos));
-    });
+    connect(Grid->header(), &QHeaderView::customContextMenuRequested, this,
+            [this](const QPoint& pos) {
+                const int column = Grid->header()->logicalIndexAt(pos);
+                QMenu menu(this);
+                if (column >= 0 && DataColumnInfo(TDataColumn(column)).filterable &&
+                    GroupByBtn->isChecked()) {
+                    menu.addAction(QStringLiteral("Nach dieser Spalte gruppieren"), this,
+                                   [this, column] { GroupByColumn(column); });
+                    menu.addSeparator();
+                }
+                for (int c = 0; c < TDataViewItemModel::kColumns; ++c) {
+                    QAction* show = menu.addAction(DataColumnCaption(TDataColumn(c)));
+                    show->setCheckable(true);
+                    show->setChecked(!Grid->isColumnHidden(c));
+                    connect(show, &QAction::toggled, this,
+                            [this, c](bool on) { Grid->setColumnHidden(c, !on); });
+                }
+                menu.exec(Grid->header()->mapToGlobal(pos));
+            });
     FilterChanged();
 }
 
@@ -96,7 +104,8 @@ TMusicDbPanel::~TMusicDbPanel()
     view.OnFilterChanged = nullptr;
 }
 
-QToolButton* TMusicDbPanel::AddButton(QToolBar* bar, const char* name, const QString& text, bool checkable)
+QToolButton* TMusicDbPanel::AddButton(QToolBar* bar, const char* name, const QString& text,
+                                      bool checkable)
 {
     auto* button = new QToolButton(bar);
     button->setObjectName(QString::fromLatin1(name));
@@ -128,7 +137,8 @@ void TMusicDbPanel::CreateBar()
     FilterEdit->installEventFilter(this);
     FilterEdit->setMinimumWidth(160);
     search->addWidget(FilterEdit);
-    connect(FilterEdit, &QLineEdit::textChanged, this, [this](const QString& text) { core_.FilterEdited(text); });
+    connect(FilterEdit, &QLineEdit::textChanged, this,
+            [this](const QString& text) { core_.FilterEdited(text); });
     HitLabel = new QLabel(search);
     HitLabel->setObjectName(QStringLiteral("HitLabel"));
     search->addWidget(HitLabel);
@@ -148,9 +158,11 @@ void TMusicDbPanel::CreateBar()
         });
     }
     FilterColumnsBtn->setMenu(columnsMenu_);
-    EnhFilterBtn = AddButton(search, "EnhFilter", QStringLiteral("Erweiterte Filterfunktion verwenden"), true);
+    EnhFilterBtn =
+        AddButton(search, "EnhFilter", QStringLiteral("Erweiterte Filterfunktion verwenden"), true);
     connect(EnhFilterBtn, &QToolButton::toggled, this, &TMusicDbPanel::SetEnhFilter);
-    ResetFilterBtn = AddButton(search, "ResetFilter_Btn", QStringLiteral("Alle Filter zurücksetzen"), false);
+    ResetFilterBtn =
+        AddButton(search, "ResetFilter_Btn", QStringLiteral("Alle Filter zurücksetzen"), false);
     connect(ResetFilterBtn, &QToolButton::clicked, this, &TMusicDbPanel::ResetSearch);
 
     FilterRowBtn = AddButton(tools, "FilterRow_Btn", QStringLiteral("Filterzeile verwenden"), true);
@@ -159,15 +171,23 @@ void TMusicDbPanel::CreateBar()
     connect(GroupByBtn, &QToolButton::toggled, this, &TMusicDbPanel::SetGrouping);
     FooterBtn = AddButton(tools, "Footer_Btn", QStringLiteral("Fußzeile darstellen"), true);
     connect(FooterBtn, &QToolButton::toggled, this, &TMusicDbPanel::SetFooterVisible);
-    WriteModeBtn = AddButton(tools, "WriteMode_Btn", QStringLiteral("Musik DB im Schreibmodus"), true);
+    WriteModeBtn =
+        AddButton(tools, "WriteMode_Btn", QStringLiteral("Musik DB im Schreibmodus"), true);
     connect(WriteModeBtn, &QToolButton::toggled, this, &TMusicDbPanel::SetWriteMode);
-    LoadBtn = AddButton(tools, "TitleToPlaylist_Btn", QStringLiteral("Auswahl als Playliste laden"), false);
-    connect(LoadBtn, &QToolButton::clicked, this, [this] { FillPlaylist(int(TPlaylistFill::Mode::Load)); });
-    AppendBtn = AddButton(tools, "AddTitleToPlaylist_Btn", QStringLiteral("Auswahl an Playliste anhängen"), false);
-    connect(AppendBtn, &QToolButton::clicked, this, [this] { FillPlaylist(int(TPlaylistFill::Mode::Append)); });
-    InsertBtn = AddButton(tools, "InsertTitleToPlaylist_Btn", QStringLiteral("Auswahl in Playliste einfügen"), false);
-    connect(InsertBtn, &QToolButton::clicked, this, [this] { FillPlaylist(int(TPlaylistFill::Mode::Insert)); });
-    auto* playSelection = AddButton(tools, "TitleToPlaylistAndPlay_Btn", QStringLiteral("Auswahl abspielen"), false);
+    LoadBtn = AddButton(tools, "TitleToPlaylist_Btn", QStringLiteral("Auswahl als Playliste laden"),
+                        false);
+    connect(LoadBtn, &QToolButton::clicked, this,
+            [this] { FillPlaylist(int(TPlaylistFill::Mode::Load)); });
+    AppendBtn = AddButton(tools, "AddTitleToPlaylist_Btn",
+                          QStringLiteral("Auswahl an Playliste anhängen"), false);
+    connect(AppendBtn, &QToolButton::clicked, this,
+            [this] { FillPlaylist(int(TPlaylistFill::Mode::Append)); });
+    InsertBtn = AddButton(tools, "InsertTitleToPlaylist_Btn",
+                          QStringLiteral("Auswahl in Playliste einfügen"), false);
+    connect(InsertBtn, &QToolButton::clicked, this,
+            [this] { FillPlaylist(int(TPlaylistFill::Mode::Insert)); });
+    auto* playSelection =
+        AddButton(tools, "TitleToPlaylistAndPlay_Btn", QStringLiteral("Auswahl abspielen"), false);
     connect(playSelection, &QToolButton::clicked, this, [this] {
         FillPlaylist(int(TPlaylistFill::Mode::Load));
         if (OnPlayFromFirstRow) OnPlayFromFirstRow();
@@ -183,9 +203,12 @@ void TMusicDbPanel::CreateBar()
         TPlaylistFill::Fill(core_.ActPlayList(), titles, TPlaylistFill::Mode::Load, true);
         if (OnPlayFromFirstRow) OnPlayFromFirstRow();
     });
-    LocateBtn = AddButton(tools, "LocateFolder_Btn", QStringLiteral("Zeige Ordner im Musik Navigator"), false);
-    connect(LocateBtn, &QToolButton::clicked, this, [this] { RunCommand(int(TDataView::Command::LocateFocused)); });
-    PrintBtn = AddButton(tools, "PrintMusicDb_Btn", QStringLiteral("Titelauswahl Drucken..."), false);
+    LocateBtn = AddButton(tools, "LocateFolder_Btn",
+                          QStringLiteral("Zeige Ordner im Musik Navigator"), false);
+    connect(LocateBtn, &QToolButton::clicked, this,
+            [this] { RunCommand(int(TDataView::Command::LocateFocused)); });
+    PrintBtn =
+        AddButton(tools, "PrintMusicDb_Btn", QStringLiteral("Titelauswahl Drucken..."), false);
     connect(PrintBtn, &QToolButton::clicked, this, &TMusicDbPanel::PrintMusicDb);
 }
 
@@ -206,7 +229,8 @@ void TMusicDbPanel::LoadSettings()
     FooterBtn->setChecked(settings.Controls.ViewFooter);
     // The grid state: the header's layout and sorting, then the grouped columns.
     const QStringList state = settings.Controls.DataViewState.split(QLatin1Char('|'));
-    if (!state.value(0).isEmpty()) Grid->header()->restoreState(QByteArray::fromBase64(state[0].toLatin1()));
+    if (!state.value(0).isEmpty())
+        Grid->header()->restoreState(QByteArray::fromBase64(state[0].toLatin1()));
     if (GroupByBtn->isChecked()) {
         for (const QString& column : state.value(1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const int c = column.toInt();
@@ -223,9 +247,10 @@ void TMusicDbPanel::SaveSettings()
     controls.GroupByColumn = GroupByBtn->isChecked();
     controls.ViewFooter = FooterBtn->isChecked();
     QStringList groups;
-    for (TDataColumn column : core_.DataView().GroupColumns()) groups << QString::number(int(column));
-    controls.DataViewState = QString::fromLatin1(Grid->header()->saveState().toBase64()) + QLatin1Char('|') +
-                             groups.join(QLatin1Char(','));
+    for (TDataColumn column : core_.DataView().GroupColumns())
+        groups << QString::number(int(column));
+    controls.DataViewState = QString::fromLatin1(Grid->header()->saveState().toBase64()) +
+                             QLatin1Char('|') + groups.join(QLatin1Char(','));
 }
 
 bool TMusicDbPanel::eventFilter(QObject* watched, QEvent* event)
@@ -315,7 +340,8 @@ void TMusicDbPanel::SetGrouping(bool on)
 {
     GroupByBox->setVisible(on);
     if (!on) {
-        for (TDataColumn column : core_.DataView().GroupColumns()) Grid->setColumnHidden(int(column), false);
+        for (TDataColumn column : core_.DataView().GroupColumns())
+            Grid->setColumnHidden(int(column), false);
         core_.DataView().SetGroupColumns({});
     }
     RebuildGroupByBox();
@@ -339,9 +365,10 @@ void TMusicDbPanel::RebuildGroupByBox()
         delete item;
     }
     const auto& columns = core_.DataView().GroupColumns();
-    auto* label = new QLabel(columns.empty() ? QStringLiteral("Spaltenkopf rechts anklicken, um danach zu gruppieren")
-                                             : QStringLiteral("Gruppiert nach:"),
-                             GroupByBox);
+    auto* label = new QLabel(
+        columns.empty() ? QStringLiteral("Spaltenkopf rechts anklicken, um danach zu gruppieren")
+                        : QStringLiteral("Gruppiert nach:"),
+        GroupByBox);
     box->addWidget(label);
     for (TDataColumn column : columns) {
         auto* chip = new QToolButton(GroupByBox);
@@ -371,7 +398,8 @@ void TMusicDbPanel::SetWriteMode(bool on)
 void TMusicDbPanel::FillPlaylist(int mode)
 {
     const TTitleList titles = core_.DataView().Titles(Grid->SelectedRows());
-    if (!titles.empty()) TPlaylistFill::Fill(core_.ActPlayList(), titles, TPlaylistFill::Mode(mode), true);
+    if (!titles.empty())
+        TPlaylistFill::Fill(core_.ActPlayList(), titles, TPlaylistFill::Mode(mode), true);
 }
 
 void TMusicDbPanel::PickNote(int note)
@@ -396,31 +424,32 @@ void TMusicDbPanel::RunCommand(int command)
     using Command = TDataView::Command;
     TPlayerTitle* focused = core_.DataView().TitleAt(Grid->FocusedRow());
     switch (Command(command)) {
-    case Command::PlayFocused:
-    case Command::LoadFocused:
-        if (focused && OnLoadTitle) OnLoadTitle(focused, Command(command) == Command::PlayFocused);
-        break;
-    case Command::AppendToPlaylist:
-        FillPlaylist(int(TPlaylistFill::Mode::Append));
-        break;
-    case Command::DeleteSelected:
-        // Removing titles belongs to the tag editing and maintenance work.
-        break;
-    case Command::ToggleWriteMode:
-        WriteModeBtn->toggle();
-        break;
-    case Command::FocusSearch:
-        FilterEdit->setFocus();
-        FilterEdit->selectAll();
-        break;
-    case Command::ToggleGrouping:
-        GroupByBtn->toggle();
-        break;
-    case Command::LocateFocused:
-        if (focused && OnLocate && (!CanLocate || CanLocate())) OnLocate(focused);
-        break;
-    case Command::ResetSearch:
-        ResetSearch();
-        break;
+        case Command::PlayFocused:
+        case Command::LoadFocused:
+            if (focused && OnLoadTitle)
+                OnLoadTitle(focused, Command(command) == Command::PlayFocused);
+            break;
+        case Command::AppendToPlaylist:
+            FillPlaylist(int(TPlaylistFill::Mode::Append));
+            break;
+        case Command::DeleteSelected:
+            // Removing titles belongs to the tag editing and maintenance work.
+            break;
+        case Command::ToggleWriteMode:
+            WriteModeBtn->toggle();
+            break;
+        case Command::FocusSearch:
+            FilterEdit->setFocus();
+            FilterEdit->selectAll();
+            break;
+        case Command::ToggleGrouping:
+            GroupByBtn->toggle();
+            break;
+        case Command::LocateFocused:
+            if (focused && OnLocate && (!CanLocate || CanLocate())) OnLocate(focused);
+            break;
+        case Command::ResetSearch:
+            ResetSearch();
+            break;
     }
 }

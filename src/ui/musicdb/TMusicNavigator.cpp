@@ -1,6 +1,6 @@
 #include "TMusicNavigator.h"
 
-#include "TDirTreeView.h"
+#include "ui/views/TDirTreeView.h"
 
 #include <QTabWidget>
 #include <QToolButton>
@@ -31,7 +31,8 @@ TMusicNavigator::TMusicNavigator(TFolderTree& tree, QWidget* parent) : QWidget(p
     ViewChildsBtn = button("ViewChilds_Btn", QStringLiteral("Unterordner Darstellen"));
     ViewChildsBtn->setCheckable(true);
     ViewChildsBtn->setChecked(true);
-    SelectRootsBtn = button("SelectRoots_Btn", QStringLiteral("Alle Stammverzeichnis Einträge auswählen!"));
+    SelectRootsBtn =
+        button("SelectRoots_Btn", QStringLiteral("Alle Stammverzeichnis Einträge auswählen!"));
     LoadFolderBtn = button("LoadFolderInPlaylistBtn", QStringLiteral("In Playliste öffnen"));
     AddDirBtn = button("AddDirToPlaylist_Btn", QStringLiteral("An Playliste anhängen"));
     InsertDirBtn = button("InsertDirToPlaylist_Btn", QStringLiteral("In Playliste einfügen"));

@@ -1,6 +1,6 @@
 #include "TSelectFolder.h"
 
-#include "core/app/TIniImage.h"
+#include "core/settings/TIniImage.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -12,7 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TSelectFolder::TSelectFolder(QWidget* parent, const TImportChoice& initial, bool databaseEmpty) : QDialog(parent)
+TSelectFolder::TSelectFolder(QWidget* parent, const TImportChoice& initial, bool databaseEmpty)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("TSelectFolder"));
     setWindowTitle(QStringLiteral("Duomix \"Audiodateien importieren\""));
@@ -28,7 +29,8 @@ TSelectFolder::TSelectFolder(QWidget* parent, const TImportChoice& initial, bool
         if (!folder.isEmpty()) FolderEdit->setText(folder);
     });
 
-    AddToOld = new QCheckBox(QStringLiteral("Gefundene Dateien zur existenten DB hinzufügen?"), this);
+    AddToOld =
+        new QCheckBox(QStringLiteral("Gefundene Dateien zur existenten DB hinzufügen?"), this);
     AddToOld->setObjectName(QStringLiteral("AddToOld"));
     AddToOld->setChecked(!databaseEmpty && initial.addToOld);
     AddToOld->setEnabled(!databaseEmpty);
@@ -74,7 +76,8 @@ TImportChoice TSelectFolder::Choice() const
     return choice;
 }
 
-std::optional<TImportChoice> TSelectFolder::Execute(QWidget* parent, const TImportChoice& initial, bool databaseEmpty)
+std::optional<TImportChoice> TSelectFolder::Execute(QWidget* parent, const TImportChoice& initial,
+                                                    bool databaseEmpty)
 {
     TSelectFolder dialog(parent, initial, databaseEmpty);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;

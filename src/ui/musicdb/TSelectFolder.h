@@ -18,7 +18,8 @@ public:
     TSelectFolder(QWidget* parent, const TImportChoice& initial, bool databaseEmpty);
 
     // Nothing when the operator cancels.
-    static std::optional<TImportChoice> Execute(QWidget* parent, const TImportChoice& initial, bool databaseEmpty);
+    static std::optional<TImportChoice> Execute(QWidget* parent, const TImportChoice& initial,
+                                                bool databaseEmpty);
     TImportChoice Choice() const;
 
     QLineEdit* FolderEdit = nullptr;

@@ -1,11 +1,13 @@
 #include "TActPlayListModel.h"
 
-#include "core/app/AppSettings.h"
+#include "core/settings/AppSettings.h"
 
-TActPlayListModel::TActPlayListModel(TCurrentPlaylist& list, QObject* parent) : QAbstractTableModel(parent), list_(list)
+TActPlayListModel::TActPlayListModel(TCurrentPlaylist& list, QObject* parent)
+    : QAbstractTableModel(parent), list_(list)
 {
     const auto designed = TSettingsDefaults::Designed().actPlayListColumns;
-    for (size_t i = 0; i < designed.size() && i + 1 < headers_.size(); ++i) headers_[i + 1] = designed[i].header;
+    for (size_t i = 0; i < designed.size() && i + 1 < headers_.size(); ++i)
+        headers_[i + 1] = designed[i].header;
 }
 
 int TActPlayListModel::rowCount(const QModelIndex& parent) const
@@ -26,19 +28,20 @@ QVariant TActPlayListModel::data(const QModelIndex& index, int role) const
     const TCurrentPlaylist::Row& r = list_.RowAt(row);
     const TPlaylistColumn column = ColumnOf(index.column());
     switch (role) {
-    case Qt::DisplayRole:
-        return r.cells[size_t(column)];
-    case Qt::ForegroundRole:
-    case Qt::BackgroundRole: {
-        const TPlayerTitle* title = r.title.Get();
-        const TDeckRowState deck = DeckStateOf ? DeckStateOf(title) : TDeckRowState::None;
-        const TCellLook look = PlaylistCellLook(title, column, deck, MissingFileColour.rgb() & 0xFFFFFF);
-        const int64_t colour = role == Qt::ForegroundRole ? look.text : look.background;
-        if (colour < 0) return {};
-        return QColor(QRgb(0xFF000000u | uint32_t(colour)));
-    }
-    default:
-        return {};
+        case Qt::DisplayRole:
+            return r.cells[size_t(column)];
+        case Qt::ForegroundRole:
+        case Qt::BackgroundRole: {
+            const TPlayerTitle* title = r.title.Get();
+            const TDeckRowState deck = DeckStateOf ? DeckStateOf(title) : TDeckRowState::None;
+            const TCellLook look =
+                PlaylistCellLook(title, column, deck, MissingFileColour.rgb() & 0xFFFFFF);
+            const int64_t colour = role == Qt::ForegroundRole ? look.text : look.background;
+            if (colour < 0) return {};
+            return QColor(QRgb(0xFF000000u | uint32_t(colour)));
+        }
+        default:
+            return {};
     }
 }
 

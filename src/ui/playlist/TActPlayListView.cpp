@@ -17,36 +17,59 @@ constexpr const char* kRowMime = "application/x-duomix-playlist-row";
 TPlaylistColumn ColumnOfSwitch(PlaylistColumnSwitch s)
 {
     switch (s) {
-    case PlaylistColumnSwitch::Interpret: return TPlaylistColumn::Interpret;
-    case PlaylistColumnSwitch::Title: return TPlaylistColumn::Title;
-    case PlaylistColumnSwitch::Length: return TPlaylistColumn::Length;
-    case PlaylistColumnSwitch::Note: return TPlaylistColumn::Note;
-    case PlaylistColumnSwitch::PlayCount: return TPlaylistColumn::Played;
-    case PlaylistColumnSwitch::LastPlay: return TPlaylistColumn::LastPlayed;
-    case PlaylistColumnSwitch::Album: return TPlaylistColumn::Album;
-    case PlaylistColumnSwitch::Filename: return TPlaylistColumn::File;
-    case PlaylistColumnSwitch::Track: return TPlaylistColumn::Track;
-    case PlaylistColumnSwitch::Genre: return TPlaylistColumn::Genre;
-    case PlaylistColumnSwitch::Year: return TPlaylistColumn::Year;
-    case PlaylistColumnSwitch::Comment: return TPlaylistColumn::Comment;
+        case PlaylistColumnSwitch::Interpret:
+            return TPlaylistColumn::Interpret;
+        case PlaylistColumnSwitch::Title:
+            return TPlaylistColumn::Title;
+        case PlaylistColumnSwitch::Length:
+            return TPlaylistColumn::Length;
+        case PlaylistColumnSwitch::Note:
+            return TPlaylistColumn::Note;
+        case PlaylistColumnSwitch::PlayCount:
+            return TPlaylistColumn::Played;
+        case PlaylistColumnSwitch::LastPlay:
+            return TPlaylistColumn::LastPlayed;
+        case PlaylistColumnSwitch::Album:
+            return TPlaylistColumn::Album;
+        case PlaylistColumnSwitch::Filename:
+            return TPlaylistColumn::File;
+        case PlaylistColumnSwitch::Track:
+            return TPlaylistColumn::Track;
+        case PlaylistColumnSwitch::Genre:
+            return TPlaylistColumn::Genre;
+        case PlaylistColumnSwitch::Year:
+            return TPlaylistColumn::Year;
+        case PlaylistColumnSwitch::Comment:
+            return TPlaylistColumn::Comment;
     }
     return TPlaylistColumn::Interpret;
 }
 
 }  // namespace
 
-const std::array<std::pair<const char*, PlaylistColumnSwitch>, 12>& TActPlayListView::ChooserEntries()
+const std::array<std::pair<const char*, PlaylistColumnSwitch>, 12>&
+TActPlayListView::ChooserEntries()
 {
     using S = PlaylistColumnSwitch;
     static const std::array<std::pair<const char*, S>, 12> entries = {{
-        {"Interpret", S::Interpret}, {"Titel", S::Title}, {"Länge", S::Length}, {"Note", S::Note},
-        {"Gespielt", S::PlayCount}, {"Zuletzt gespielt", S::LastPlay}, {"Album", S::Album}, {"Track", S::Track},
-        {"Dateiname", S::Filename}, {"Genre", S::Genre}, {"Jahr", S::Year}, {"Kommentar", S::Comment},
+        {"Interpret", S::Interpret},
+        {"Titel", S::Title},
+        {"Länge", S::Length},
+        {"Note", S::Note},
+        {"Gespielt", S::PlayCount},
+        {"Zuletzt gespielt", S::LastPlay},
+        {"Album", S::Album},
+        {"Track", S::Track},
+        {"Dateiname", S::Filename},
+        {"Genre", S::Genre},
+        {"Jahr", S::Year},
+        {"Kommentar", S::Comment},
     }};
     return entries;
 }
 
-TActPlayListView::TActPlayListView(TCurrentPlaylist& list, QWidget* parent) : QTableView(parent), list_(list)
+TActPlayListView::TActPlayListView(TCurrentPlaylist& list, QWidget* parent)
+    : QTableView(parent), list_(list)
 {
     setObjectName(QStringLiteral("ActPlayList"));
     model_ = new TActPlayListModel(list, this);
@@ -67,22 +90,27 @@ TActPlayListView::TActPlayListView(TCurrentPlaylist& list, QWidget* parent) : QT
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->resizeSection(TActPlayListModel::kFixedColumn, 10);
     horizontalHeader()->setSectionResizeMode(TActPlayListModel::kFixedColumn, QHeaderView::Fixed);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-        if (size > 0 && logical < int(widths_.size())) widths_[size_t(logical)] = size;
-    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int logical, int, int size) {
+                if (size > 0 && logical < int(widths_.size())) widths_[size_t(logical)] = size;
+            });
     const auto designed = TSettingsDefaults::Designed().actPlayListColumns;
-    for (size_t i = 0; i < designed.size(); ++i) horizontalHeader()->resizeSection(int(i) + 1, designed[i].width);
+    for (size_t i = 0; i < designed.size(); ++i)
+        horizontalHeader()->resizeSection(int(i) + 1, designed[i].width);
     // The fixed column stays first.
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this](int logical, int, int to) {
         if (logical == TActPlayListModel::kFixedColumn || to == 0) {
             QSignalBlocker block(horizontalHeader());
-            horizontalHeader()->moveSection(horizontalHeader()->visualIndex(TActPlayListModel::kFixedColumn), 0);
+            horizontalHeader()->moveSection(
+                horizontalHeader()->visualIndex(TActPlayListModel::kFixedColumn), 0);
         }
     });
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { ShowContextMenu(viewport()->mapToGlobal(pos)); });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { list_.CurrentRow = current.isValid() ? current.row() + 1 : 0; });
+            [this](const QModelIndex& current) {
+                list_.CurrentRow = current.isValid() ? current.row() + 1 : 0;
+            });
     ApplyFont(fontSize_, bold_, italic_);
 }
 
@@ -137,13 +165,15 @@ void TActPlayListView::ApplyFont(int size, bool bold, bool italic)
     const int rowHeight = int(size * 2 * (dpi / 96.0));
     verticalHeader()->setMinimumSectionSize(std::min(rowHeight, 4));
     verticalHeader()->setDefaultSectionSize(rowHeight);
-    horizontalHeader()->setFixedHeight(std::max(rowHeight, horizontalHeader()->sizeHint().height()));
+    horizontalHeader()->setFixedHeight(
+        std::max(rowHeight, horizontalHeader()->sizeHint().height()));
 }
 
 std::vector<int> TActPlayListView::SelectedRows() const
 {
     std::vector<int> rows;
-    for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row() + 1);
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows.push_back(index.row() + 1);
     std::sort(rows.begin(), rows.end());
     return rows;
 }
@@ -174,7 +204,8 @@ void TActPlayListView::RemoveSelectedRows()
 void TActPlayListView::ShowContextMenu(const QPoint& globalPos)
 {
     QMenu menu(this);
-    const auto add = [&menu](const QString& text, const std::function<void()>& action, bool enabled = true) {
+    const auto add = [&menu](const QString& text, const std::function<void()>& action,
+                             bool enabled = true) {
         QAction* a = menu.addAction(text);
         a->setEnabled(enabled && bool(action));
         if (action) QObject::connect(a, &QAction::triggered, &menu, action);
@@ -239,18 +270,21 @@ void TActPlayListView::ShowContextMenu(const QPoint& globalPos)
 
 void TActPlayListView::keyPressEvent(QKeyEvent* event)
 {
-    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
     const int key = event->key();
     if (mods == Qt::ControlModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
         if (OnCtrlEnter) OnCtrlEnter();
     } else if (mods == Qt::ControlModifier && key == Qt::Key_Space) {
         if (OnPlayRow) OnPlayRow(list_.CurrentRow, false);
     } else if (mods == Qt::ControlModifier && (key == Qt::Key_Up || key == Qt::Key_Down)) {
-        const std::vector<int> moved =
-            key == Qt::Key_Up ? list_.MoveSelectedUp(SelectedRows()) : list_.MoveSelectedDown(SelectedRows());
+        const std::vector<int> moved = key == Qt::Key_Up ? list_.MoveSelectedUp(SelectedRows())
+                                                         : list_.MoveSelectedDown(SelectedRows());
         SyncFromList();
         QItemSelection selection;
-        for (int row : moved) selection.select(model_->index(row - 1, 0), model_->index(row - 1, model_->columnCount() - 1));
+        for (int row : moved)
+            selection.select(model_->index(row - 1, 0),
+                             model_->index(row - 1, model_->columnCount() - 1));
         selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     } else if (mods == Qt::ControlModifier && key == Qt::Key_Delete) {
         RemoveSelectedRows();
@@ -293,7 +327,8 @@ void TActPlayListView::startDrag(Qt::DropActions)
 void TActPlayListView::dragEnterEvent(QDragEnterEvent* event)
 {
     const QMimeData* mime = event->mimeData();
-    if (mime->hasFormat(QString::fromLatin1(kRowMime)) || mime->hasFormat(QString::fromLatin1(kTitlesMime))) {
+    if (mime->hasFormat(QString::fromLatin1(kRowMime)) ||
+        mime->hasFormat(QString::fromLatin1(kTitlesMime))) {
         event->acceptProposedAction();
     }
 }
@@ -321,7 +356,8 @@ void TActPlayListView::HandleDrop(const QPoint& pos, const QMimeData* mime)
         list_.RowMoved(from, to);
         list_.CurrentRow = to;
     } else if (mime->hasFormat(QString::fromLatin1(kTitlesMime)) && ResolveTitles) {
-        const QStringList paths = QString::fromUtf8(mime->data(QString::fromLatin1(kTitlesMime))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList paths = QString::fromUtf8(mime->data(QString::fromLatin1(kTitlesMime)))
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         const TTitleList titles = ResolveTitles(paths);
         if (row > 0) {
             list_.CurrentRow = row;

@@ -2,7 +2,7 @@
 
 #include "TActPlayListModel.h"
 
-#include "core/app/AppSettings.h"
+#include "core/settings/AppSettings.h"
 
 #include <QTableView>
 

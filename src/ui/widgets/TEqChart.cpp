@@ -8,7 +8,8 @@ TEqChart::TEqChart(QWidget* parent) : QWidget(parent)
     setMinimumSize(160, 50);
 }
 
-void TEqChart::SetValues(const std::array<double, 10>& bands, const std::array<double, 10>& gains, double preamp)
+void TEqChart::SetValues(const std::array<double, 10>& bands, const std::array<double, 10>& gains,
+                         double preamp)
 {
     bands_ = bands;
     gains_ = gains;
@@ -24,7 +25,8 @@ void TEqChart::paintEvent(QPaintEvent*)
     const QRectF area = QRectF(rect()).adjusted(8, 6, -8, -6);
     // -24..+24 dB covers bands and preamp together.
     const auto at = [&area](int band, double dB) {
-        return QPointF(area.left() + area.width() * band / 9.0, area.center().y() - area.height() / 2 * dB / 24.0);
+        return QPointF(area.left() + area.width() * band / 9.0,
+                       area.center().y() - area.height() / 2 * dB / 24.0);
     };
     p.setPen(QPen(QColor(0x60, 0x60, 0x60), 1, Qt::DashLine));
     p.drawLine(at(0, preamp_), at(9, preamp_));

@@ -9,7 +9,8 @@ class TEqChart : public QWidget {
     Q_OBJECT
 public:
     explicit TEqChart(QWidget* parent = nullptr);
-    void SetValues(const std::array<double, 10>& bands, const std::array<double, 10>& gains, double preamp);
+    void SetValues(const std::array<double, 10>& bands, const std::array<double, 10>& gains,
+                   double preamp);
     QSize sizeHint() const override { return {220, 70}; }
 
 protected:

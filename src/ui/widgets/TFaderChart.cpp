@@ -21,16 +21,20 @@ void TFaderChart::paintEvent(QPaintEvent*)
     const QRectF area = QRectF(rect()).adjusted(6, 6, -6, -6);
     p.fillRect(rect(), QColor(0x20, 0x20, 0x20));
     const auto at = [&area](double x, double y) {
-        return QPointF(area.left() + area.width() * x / 100.0, area.bottom() - area.height() * y / 100.0);
+        return QPointF(area.left() + area.width() * x / 100.0,
+                       area.bottom() - area.height() * y / 100.0);
     };
     if (x_ > 0) p.fillRect(QRectF(area.topLeft(), at(x_, 0)), QColor(0x40, 0x40, 0x60));
     const auto line = [&](std::initializer_list<std::pair<double, double>> points,
-                          std::initializer_list<std::pair<double, double>> marks, const QColor& color) {
+                          std::initializer_list<std::pair<double, double>> marks,
+                          const QColor& color) {
         QPainterPath path;
         bool first = true;
         for (const auto& [x, y] : points) {
-            if (first) path.moveTo(at(x, y));
-            else path.lineTo(at(x, y));
+            if (first)
+                path.moveTo(at(x, y));
+            else
+                path.lineTo(at(x, y));
             first = false;
         }
         p.setPen(QPen(color, 2));

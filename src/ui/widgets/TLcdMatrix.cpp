@@ -28,7 +28,8 @@ const std::array<uint8_t, 7>* Glyph(QChar c)
 
 }  // namespace
 
-TLcdMatrix::TLcdMatrix(int columns, int rows, QWidget* parent) : QWidget(parent), columns_(columns), rows_(rows)
+TLcdMatrix::TLcdMatrix(int columns, int rows, QWidget* parent)
+    : QWidget(parent), columns_(columns), rows_(rows)
 {
     setMinimumSize(columns * 12, rows * 16);
     Clear();
@@ -75,7 +76,8 @@ void TLcdMatrix::paintEvent(QPaintEvent*)
                 for (int x = 0; x < 5; ++x) {
                     const bool lit = glyph && ((*glyph)[y] >> (4 - x)) & 1;
                     p.setBrush(lit ? LitColor : UnlitColor);
-                    p.drawEllipse(QRectF(left + (c * 6 + x) * dot, top + (r * 9 + y) * dot, dot * 0.8, dot * 0.8));
+                    p.drawEllipse(QRectF(left + (c * 6 + x) * dot, top + (r * 9 + y) * dot,
+                                         dot * 0.8, dot * 0.8));
                 }
             }
         }

@@ -15,7 +15,8 @@ TValueView::TValueView(QWidget* parent) : QWidget(parent)
 
 QSize TValueView::sizeHint() const
 {
-    return {Options.NameWidth + 120 + (Options.ShowUnit ? Options.UnitWidth : 0), Options.DisplHeight + 4};
+    return {Options.NameWidth + 120 + (Options.ShowUnit ? Options.UnitWidth : 0),
+            Options.DisplHeight + 4};
 }
 
 void TValueView::SetValueText(const QString& text)
@@ -86,13 +87,16 @@ TValueView::TValueState TValueView::StateOf(double v, const TVVLimits& l)
 
 uint8_t TValueView::SegmentsOf(QChar c)
 {
-    static constexpr uint8_t digits[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-    static constexpr uint8_t letters[26] = {0x77, 0x7C, 0x39, 0x5E, 0x79, 0x71, 0x3D, 0x76, 0x06, 0x1E, 0x75, 0x38, 0x37,
-                                            0x54, 0x3F, 0x73, 0x67, 0x50, 0x6D, 0x78, 0x3E, 0x1C, 0x2A, 0x76, 0x6E, 0x5B};
+    static constexpr uint8_t digits[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66,
+                                           0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    static constexpr uint8_t letters[26] = {0x77, 0x7C, 0x39, 0x5E, 0x79, 0x71, 0x3D, 0x76, 0x06,
+                                            0x1E, 0x75, 0x38, 0x37, 0x54, 0x3F, 0x73, 0x67, 0x50,
+                                            0x6D, 0x78, 0x3E, 0x1C, 0x2A, 0x76, 0x6E, 0x5B};
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) return digits[c.unicode() - '0'];
     // Lower-case letters take their capital's pattern so that "Stereo" stays readable.
     const QChar upper = c.toUpper();
-    if (upper >= QLatin1Char('A') && upper <= QLatin1Char('Z')) return letters[upper.unicode() - 'A'];
+    if (upper >= QLatin1Char('A') && upper <= QLatin1Char('Z'))
+        return letters[upper.unicode() - 'A'];
     if (c == QLatin1Char('-')) return 0x40;
     return 0;
 }
@@ -120,28 +124,41 @@ void TValueView::paintEvent(QPaintEvent*)
     QColor color = Options.ValueColor;
     const TVVLimits& l = Sensor.Limits;
     switch (state_) {
-    case TValueState::MinError: color = l.MinErrorColor; break;
-    case TValueState::MinWarn: color = l.MinWarnColor; break;
-    case TValueState::MaxWarn: color = l.MaxWarnColor; break;
-    case TValueState::MaxError: color = l.MaxErrorColor; break;
-    case TValueState::Normal: break;
+        case TValueState::MinError:
+            color = l.MinErrorColor;
+            break;
+        case TValueState::MinWarn:
+            color = l.MinWarnColor;
+            break;
+        case TValueState::MaxWarn:
+            color = l.MaxWarnColor;
+            break;
+        case TValueState::MaxError:
+            color = l.MaxErrorColor;
+            break;
+        case TValueState::Normal:
+            break;
     }
     DrawSegments(p, valueArea.adjusted(3, 3, -3, -3), valueText_, color);
 }
 
-void TValueView::DrawSegments(QPainter& p, const QRectF& area, const QString& text, const QColor& color) const
+void TValueView::DrawSegments(QPainter& p, const QRectF& area, const QString& text,
+                              const QColor& color) const
 {
     const double h = area.height();
     const double digitWidth = h * 0.55;
     const double gap = h * 0.18;
     const auto cellWidth = [&](QChar c) {
-        return (c == QLatin1Char(':') || c == QLatin1Char('.') || c == QLatin1Char(',')) ? h * 0.25 : digitWidth + gap;
+        return (c == QLatin1Char(':') || c == QLatin1Char('.') || c == QLatin1Char(','))
+                   ? h * 0.25
+                   : digitWidth + gap;
     };
     double total = 0;
     for (QChar c : text) total += cellWidth(c);
     double x = Adjustment == TAdjustment::Right ? area.right() - total : area.left();
 
-    QPen pen(color, std::max(1.0, double(DigitalSettings.PenWidth) * h / 10.0), Qt::SolidLine, Qt::RoundCap);
+    QPen pen(color, std::max(1.0, double(DigitalSettings.PenWidth) * h / 10.0), Qt::SolidLine,
+             Qt::RoundCap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(pen);
     p.setBrush(color);

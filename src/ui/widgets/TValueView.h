@@ -72,7 +72,8 @@ protected:
 
 private:
     void Redraw();
-    void DrawSegments(QPainter& p, const QRectF& area, const QString& text, const QColor& color) const;
+    void DrawSegments(QPainter& p, const QRectF& area, const QString& text,
+                      const QColor& color) const;
 
     QString valueText_;
     QString queuedText_;

@@ -1,11 +1,10 @@
 #include "core/app/TDMCore.h"
-#include "core/player/TDeckControl.h"
+#include "core/decks/TDeckControl.h"
 #include "support/CoreRig.h"
 
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
-
 
 #include <stdexcept>
 
@@ -15,12 +14,14 @@ TEST(TDMCore, StartUpShowsTheLoadStepsAndLeadsAnEmptyDatabaseToTheImport)
 {
     CoreRig rig;
     auto core = rig.Start();
-    EXPECT_EQ(rig.wait.texts, (QStringList{"Musikdatenbank wird geladen...", "Playlisten werden geladen...",
-                                           "Letzte Playliste wird geladen..."}));
+    EXPECT_EQ(rig.wait.texts,
+              (QStringList{"Musikdatenbank wird geladen...", "Playlisten werden geladen...",
+                           "Letzte Playliste wird geladen..."}));
     EXPECT_FALSE(rig.wait.open);
     EXPECT_FALSE(core->Busy());
     EXPECT_TRUE(core->PlayerControlsEnabled());
-    EXPECT_EQ(rig.posted, (std::vector<DmMessage>{DmMessage::EmptyDatabase, DmMessage::PlayCommandLine}));
+    EXPECT_EQ(rig.posted,
+              (std::vector<DmMessage>{DmMessage::EmptyDatabase, DmMessage::PlayCommandLine}));
 }
 
 TEST(TDMCore, CloseIsRefusedWhileBusyAndAskedOtherwise)

@@ -1,4 +1,4 @@
-#include "MusicDBRig.h"
+#include "support/MusicDBRig.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "MusicDBRig.h"
-#include "core/app/TIniImage.h"
 #include "core/musicdb/TFolderImport.h"
+#include "core/settings/TIniImage.h"
 #include "support/AudioFixtures.h"
+#include "support/MusicDBRig.h"
 #include "support/QtPrinters.h"
 #include "support/TestFiles.h"
 
@@ -43,7 +43,9 @@ struct ImportRig : MusicDBRig {
         QDir().mkpath(music + sub);
         for (int i = 1; i <= count; ++i) {
             const QString name = QString("t%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
-            ASSERT_FALSE(MakeToneFile(music + sub, name, 0.2, {{"title", "Titel " + QString::number(i)}}).isEmpty());
+            ASSERT_FALSE(
+                MakeToneFile(music + sub, name, 0.2, {{"title", "Titel " + QString::number(i)}})
+                    .isEmpty());
         }
     }
     TImportChoice Choice(bool addToOld = true) const
@@ -125,7 +127,8 @@ TEST(TFolderImport, CancellingTheScan)
         r.db->OnClear = [&] { cleared = true; };
         r.import.Run(r.Choice(false));
         EXPECT_TRUE(cleared);
-        EXPECT_EQ(r.questions.asked.front().text, QString("Soll der Vorgang wirklich vorzeitig beendet werden?"));
+        EXPECT_EQ(r.questions.asked.front().text,
+                  QString("Soll der Vorgang wirklich vorzeitig beendet werden?"));
         EXPECT_EQ(r.questions.asked.front().caption, QString("Achtung"));
         if (answer == kAnswerYes) {
             EXPECT_EQ(r.db->Count(), 0);  // an emptied database stays empty

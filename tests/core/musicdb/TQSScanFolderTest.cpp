@@ -32,7 +32,9 @@ QStringList Events(TQSScanFolder& scanner, const QString& root)
     scanner.OnStartScanFolder = [&](TQSScanFolder&) { events << "start"; };
     scanner.OnFinishScanFolder = [&](TQSScanFolder&) { events << "finish"; };
     scanner.OnFindFolder = [&](TQSScanFolder&, const QString& f) { events << "folder " + rel(f); };
-    scanner.OnFindFile = [&](TQSScanFolder&, const QString& f, const QString& n) { events << "file " + rel(f) + n; };
+    scanner.OnFindFile = [&](TQSScanFolder&, const QString& f, const QString& n) {
+        events << "file " + rel(f) + n;
+    };
     scanner.Execute();
     return events;
 }
@@ -66,14 +68,32 @@ TEST(TQSScanFolder, CasesOfTheWalk)
     };
     const QStringList audio = {".mp3", ".ogg", ".wav"};
     const Case cases[] = {
-        {"recursive", root, audio, true, false,
-         {"start", "file ~/B.MP3", "file ~/a.mp3", "file ~/sub/c.ogg", "file ~/sub/deep/d.wav", "folder ~/empty",
-          "folder ~/sub", "folder ~/sub/deep", "finish"}},
-        {"trailingSeparators", root + "///", audio, false, false, {"start", "file ~/B.MP3", "file ~/a.mp3", "finish"}},
-        {"foldersFailTheExtensionList", root, audio, false, true, {"start", "file ~/B.MP3", "file ~/a.mp3", "finish"}},
-        {"foldersAsFilesWithoutList", root, {}, false, true,
-         {"start", "file ~/.", "file ~/..", "file ~/B.MP3", "file ~/a.mp3", "file ~/empty", "file ~/noext",
-          "file ~/notes.txt", "file ~/sub", "finish"}},
+        {"recursive",
+         root,
+         audio,
+         true,
+         false,
+         {"start", "file ~/B.MP3", "file ~/a.mp3", "file ~/sub/c.ogg", "file ~/sub/deep/d.wav",
+          "folder ~/empty", "folder ~/sub", "folder ~/sub/deep", "finish"}},
+        {"trailingSeparators",
+         root + "///",
+         audio,
+         false,
+         false,
+         {"start", "file ~/B.MP3", "file ~/a.mp3", "finish"}},
+        {"foldersFailTheExtensionList",
+         root,
+         audio,
+         false,
+         true,
+         {"start", "file ~/B.MP3", "file ~/a.mp3", "finish"}},
+        {"foldersAsFilesWithoutList",
+         root,
+         {},
+         false,
+         true,
+         {"start", "file ~/.", "file ~/..", "file ~/B.MP3", "file ~/a.mp3", "file ~/empty",
+          "file ~/noext", "file ~/notes.txt", "file ~/sub", "finish"}},
         {"emptyFolder", root + "/empty", audio, true, false, {"start", "finish"}},
         {"missingFolder", root + "/nowhere", audio, true, false, {}},
     };

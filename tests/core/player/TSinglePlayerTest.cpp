@@ -1,4 +1,4 @@
-#include "PlayerRig.h"
+#include "support/PlayerRig.h"
 
 #include "support/QtPrinters.h"
 

@@ -1,9 +1,9 @@
+#include "core/decks/TDeckControl.h"
 #include "core/player/TSinglePlayer.h"
 #include "support/AudioFixtures.h"
-#include "core/player/TDeckControl.h"
 #include "support/CoreRig.h"
-#include "support/TestFiles.h"
 #include "support/QtPrinters.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +21,16 @@ TEST(CurrentPlaylistStart, LastPlaylistNextIndexDecksAndAutoSave)
     const QString b = MakeToneFile(data, "b.mp3", 1.0);
     ASSERT_FALSE(b.isEmpty());
     WriteAll(data + "/DM_DB.dmd", QString("[~~HEADER~~]\r\nCorrectedNotes=1\r\nClearDSP=1\r\n"
-                                          "[/m/a.mp3]\r\nTAG=0 | X | A\r\n[%1]\r\nTAG=0 | X | B\r\n[/m/c.mp3]\r\nTAG=0 | X | C\r\n")
+                                          "[/m/a.mp3]\r\nTAG=0 | X | A\r\n[%1]\r\nTAG=0 | X | "
+                                          "B\r\n[/m/c.mp3]\r\nTAG=0 | X | C\r\n")
                                       .arg(b)
                                       .toUtf8());
-    WriteAll(data + "/DM_PL.dmp", QString("[~~LAST~~]\r\nFavorite=1\r\nTitle_0=/m/a.mp3\r\nTitle_1=%1\r\nTitle_2=/m/c.mp3\r\n")
-                                      .arg(b)
-                                      .toUtf8());
+    WriteAll(
+        data + "/DM_PL.dmp",
+        QString(
+            "[~~LAST~~]\r\nFavorite=1\r\nTitle_0=/m/a.mp3\r\nTitle_1=%1\r\nTitle_2=/m/c.mp3\r\n")
+            .arg(b)
+            .toUtf8());
     {
         SettingsStore store(rig.Env().SettingsFile());
         store.WriteInteger("System", "next_index", 3);
@@ -44,8 +48,9 @@ TEST(CurrentPlaylistStart, LastPlaylistNextIndexDecksAndAutoSave)
 
     rig.questions.Script(kAnswerYes);
     ASSERT_TRUE(list.RemoveSelected({1}));
-    EXPECT_EQ(ReadAll(data + "/DM_PL.dmp"),
-              QString("[~~LAST~~]\r\nFavorite=1\r\nTitle_0=%1\r\nTitle_1=/m/c.mp3\r\n").arg(b).toUtf8());
+    EXPECT_EQ(
+        ReadAll(data + "/DM_PL.dmp"),
+        QString("[~~LAST~~]\r\nFavorite=1\r\nTitle_0=%1\r\nTitle_1=/m/c.mp3\r\n").arg(b).toUtf8());
     EXPECT_EQ(list.NextIndex, 2);
 
     rig.questions.Script(kAnswerYes);
@@ -95,8 +100,11 @@ TEST(ActiveTitleNote, RatesTheActiveTitle)
     QDir().mkpath(data);
     const QString song = MakeToneFile(data, "lied.mp3", 2.0);
     ASSERT_FALSE(song.isEmpty());
-    WriteAll(data + "/DM_DB.dmd",
-             QString("[~~HEADER~~]\r\nCorrectedNotes=1\r\nClearDSP=1\r\n[%1]\r\nTAG=0 | X | Lied\r\n").arg(song).toUtf8());
+    WriteAll(
+        data + "/DM_DB.dmd",
+        QString("[~~HEADER~~]\r\nCorrectedNotes=1\r\nClearDSP=1\r\n[%1]\r\nTAG=0 | X | Lied\r\n")
+            .arg(song)
+            .toUtf8());
     WriteAll(data + "/DM_PL.dmp", QString("[~~LAST~~]\r\nTitle_0=%1\r\n").arg(song).toUtf8());
     const auto core = rig.Start();
     EXPECT_FALSE(core->SetActiveTitleNote(4));  // nothing plays

@@ -14,20 +14,58 @@ TEST(TCurrentPlaylist, NextIndexFollowsItsTitleThroughEveryEdit)
         int expected;
     };
     const Case cases[] = {
-        {"appendAfter", [](PlaylistFixture& f) { f.list.AppendTitles(f.Titles(2, "N"), false, true); }, 3},
-        {"insertAtNext", [](PlaylistFixture& f) { f.list.CurrentRow = 3; f.list.InsertTitles(f.Titles(2, "N")); }, 5},
-        {"insertBefore", [](PlaylistFixture& f) { f.list.CurrentRow = 1; f.list.InsertTitles(f.Titles(1, "N")); }, 4},
-        {"insertAfter", [](PlaylistFixture& f) { f.list.CurrentRow = 4; f.list.InsertTitles(f.Titles(1, "N")); }, 3},
-        {"deleteBefore", [](PlaylistFixture& f) { f.questions.Script(kAnswerYes); f.list.RemoveSelected({2}); }, 2},
-        {"deleteNext", [](PlaylistFixture& f) { f.questions.Script(kAnswerYes); f.list.RemoveSelected({3}); }, 2},
-        {"deleteAfter", [](PlaylistFixture& f) { f.questions.Script(kAnswerYes); f.list.RemoveSelected({4, 5}); }, 3},
+        {"appendAfter",
+         [](PlaylistFixture& f) { f.list.AppendTitles(f.Titles(2, "N"), false, true); }, 3},
+        {"insertAtNext",
+         [](PlaylistFixture& f) {
+             f.list.CurrentRow = 3;
+             f.list.InsertTitles(f.Titles(2, "N"));
+         },
+         5},
+        {"insertBefore",
+         [](PlaylistFixture& f) {
+             f.list.CurrentRow = 1;
+             f.list.InsertTitles(f.Titles(1, "N"));
+         },
+         4},
+        {"insertAfter",
+         [](PlaylistFixture& f) {
+             f.list.CurrentRow = 4;
+             f.list.InsertTitles(f.Titles(1, "N"));
+         },
+         3},
+        {"deleteBefore",
+         [](PlaylistFixture& f) {
+             f.questions.Script(kAnswerYes);
+             f.list.RemoveSelected({2});
+         },
+         2},
+        {"deleteNext",
+         [](PlaylistFixture& f) {
+             f.questions.Script(kAnswerYes);
+             f.list.RemoveSelected({3});
+         },
+         2},
+        {"deleteAfter",
+         [](PlaylistFixture& f) {
+             f.questions.Script(kAnswerYes);
+             f.list.RemoveSelected({4, 5});
+         },
+         3},
         {"moveLoadedRowFollows", [](PlaylistFixture& f) { f.list.RowMoved(2, 5); }, 6},
         {"moveFromAfterToBefore", [](PlaylistFixture& f) { f.list.RowMoved(4, 1); }, 4},
         {"moveFromBeforeToAfter", [](PlaylistFixture& f) { f.list.RowMoved(1, 4); }, 2},
-        {"clearAll", [](PlaylistFixture& f) { f.questions.Script(kAnswerYes); f.list.ClearAll(); }, 0},
+        {"clearAll",
+         [](PlaylistFixture& f) {
+             f.questions.Script(kAnswerYes);
+             f.list.ClearAll();
+         },
+         0},
         {"show", [](PlaylistFixture& f) { f.list.ShowPlaylist(f.Titles(2, "S")); }, 1},
-        {"playedRowBefore", [](PlaylistFixture& f) { f.list.RemovePlayedTitle(f.list.TitleAt(2)); }, 2},
-        {"playedRowAfter", [](PlaylistFixture& f) { f.list.RemovePlayedTitle(f.list.TitleAt(3)); }, 3},
+        {"playedRowBefore", [](PlaylistFixture& f) { f.list.RemovePlayedTitle(f.list.TitleAt(2)); },
+         2},
+        {"playedRowAfter", [](PlaylistFixture& f) { f.list.RemovePlayedTitle(f.list.TitleAt(3)); },
+         3},
         {"shufflePastTheEnd", [](PlaylistFixture& f) { f.list.Shuffle(); }, 8},
     };
     for (const Case& c : cases) {
@@ -50,12 +88,14 @@ TEST(TCurrentPlaylist, SameSongIsArtistTitleAndUnderFiveSeconds)
         float length;
         bool asked;
     };
-    for (const Case c : {Case{"abba", "WATERLOO", 204.9f, true}, Case{"ABBA", "Waterloo", 205.0f, false},
-                         Case{"ABBA", "Waterloo", 195.1f, true}, Case{"ABBA", "SOS", 200.0f, false}}) {
+    for (const Case c :
+         {Case{"abba", "WATERLOO", 204.9f, true}, Case{"ABBA", "Waterloo", 205.0f, false},
+          Case{"ABBA", "Waterloo", 195.1f, true}, Case{"ABBA", "SOS", 200.0f, false}}) {
         f.questions.asked.clear();
         f.questions.Script(kAnswerNo);
         f.list.AppendTitles({f.Title(c.interpret, c.title, c.length)}, true, false);
-        EXPECT_EQ(f.questions.asked.size(), c.asked ? 1u : 0u) << c.interpret << c.title << c.length;
+        EXPECT_EQ(f.questions.asked.size(), c.asked ? 1u : 0u)
+            << c.interpret << c.title << c.length;
         f.questions.answers.clear();
     }
 }
@@ -82,21 +122,25 @@ TEST(TCurrentPlaylist, DuplicateQuestionWithNichtMehrFragen)
         f.list.CurrentRow = 2;
         f.questions.Script(c.answer, true);
         const TTitleList batch = {f.Title("Band", "X"), three[0], three[1], f.Title("Band", "Y")};
-        if (c.insert) f.list.InsertTitles(batch);
-        else f.list.AppendTitles(batch, true, true);
+        if (c.insert)
+            f.list.InsertTitles(batch);
+        else
+            f.list.AppendTitles(batch, true, true);
         EXPECT_EQ(f.Rows(), c.expected) << c.name;
         EXPECT_EQ(f.questions.asked.size(), 1u) << c.name;
         EXPECT_FALSE(f.questions.DoNotAskAgain()) << c.name;
         EXPECT_EQ(f.questions.asked[0].text,
-                  QString("Der Titel \"T1\" von \"Band\" ist bereits in der Playliste! Soll er trotzdem eingefügt werden?"));
+                  QString("Der Titel \"T1\" von \"Band\" ist bereits in der Playliste! Soll er "
+                          "trotzdem eingefügt werden?"));
     }
 }
 
 TEST(TCurrentPlaylist, RemoveDuplicatesKeepsTheFirstTitleText)
 {
     PlaylistFixture f;
-    f.list.AppendTitles({f.Title("A", "Song"), f.Title("B", "Other"), f.Title("C", "SONG"), f.Title("D", "Last")}, false,
-                        false);
+    f.list.AppendTitles(
+        {f.Title("A", "Song"), f.Title("B", "Other"), f.Title("C", "SONG"), f.Title("D", "Last")},
+        false, false);
     f.list.NextIndex = 4;
     f.list.RemoveDuplicates();
     EXPECT_EQ(f.Rows(), (QStringList{"Song", "Other", "Last"}));
@@ -124,7 +168,8 @@ TEST(TCurrentPlaylist, RemoveDuplicatesKeepsTheFirstTitleText)
 TEST(TCurrentPlaylist, SummaryAndClearAllQuestion)
 {
     PlaylistFixture f;
-    f.list.AppendTitles({f.Title("A", "1", 1200), f.Title("A", "2", 1200), f.Title("A", "3", 1200)}, false, false);
+    f.list.AppendTitles({f.Title("A", "1", 1200), f.Title("A", "2", 1200), f.Title("A", "3", 1200)},
+                        false, false);
     EXPECT_EQ(f.list.SummaryText(), QString("3 Titel -> Länge: 1 Std, 0 Min, 0 s"));
     PlaylistFixture g;
     g.list.AppendTitles({g.Title("A", "1", 59.9f)}, false, false);
@@ -134,7 +179,8 @@ TEST(TCurrentPlaylist, SummaryAndClearAllQuestion)
     f.questions.Script(kAnswerYes);
     EXPECT_TRUE(f.list.RemoveSelected({1, 2, 3}));
     ASSERT_EQ(f.questions.asked.size(), 1u);
-    EXPECT_EQ(f.questions.asked[0].text, QString("Sollen wirlich alle Titel aus der Playliste entfernt werden?"));
+    EXPECT_EQ(f.questions.asked[0].text,
+              QString("Sollen wirlich alle Titel aus der Playliste entfernt werden?"));
     EXPECT_EQ(f.list.DataRowCount(), 0);
 }
 
@@ -175,9 +221,11 @@ TEST(TCurrentPlaylist, CellsAndColumnTags)
     EXPECT_EQ(cells[int(TPlaylistColumn::Played)], QString());
     EXPECT_EQ(cells[int(TPlaylistColumn::LastPlayed)], QString());
     EXPECT_EQ(cells[int(TPlaylistColumn::File)], QString("ABBA - Waterloo.mp3"));
-    EXPECT_EQ(ColumnOfHeader("<Z>LASTPLAYED</Z><P align=\"center\">Zuletzt gespielt</P>"), int(TPlaylistColumn::LastPlayed));
+    EXPECT_EQ(ColumnOfHeader("<Z>LASTPLAYED</Z><P align=\"center\">Zuletzt gespielt</P>"),
+              int(TPlaylistColumn::LastPlayed));
     EXPECT_EQ(ColumnOfHeader("<Z>LENGTH</Z>Länge"), int(TPlaylistColumn::Length));
-    EXPECT_EQ(VisibleHeaderText("<Z>PLAYED</Z><P align=\"center\">Gespielt</P>"), QString("Gespielt"));
+    EXPECT_EQ(VisibleHeaderText("<Z>PLAYED</Z><P align=\"center\">Gespielt</P>"),
+              QString("Gespielt"));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-#include "support/PlaylistFixture.h"
 #include "core/playlist/TPlaylistNavigator.h"
+#include "support/PlaylistFixture.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
-#include "ui/UiTestSupport.h"
 #include "DuomixVersion.h"
+#include "ui/UiTestSupport.h"
 #include "ui/app/TDMMain.h"
 #include "ui/app/TDmApplication.h"
 
 #include <QDockWidget>
-#include "ui/musicdb/TDirTreeView.h"
-#include "ui/musicdb/TMusicNavigator.h"
-#include "ui/widgets/TLcdMatrix.h"
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
+#include "ui/musicdb/TMusicNavigator.h"
+#include "ui/views/TDirTreeView.h"
+#include "ui/widgets/TLcdMatrix.h"
 
 namespace {
 
@@ -18,7 +18,9 @@ TEnvironment TestEnv(const QTemporaryDir& dir)
 {
     QDir().mkpath(dir.filePath("data/Duomix/3.0"));
     QFile db(dir.filePath("data/Duomix/3.0/DM_DB.dmd"));
-    if (!db.exists() && db.open(QIODevice::WriteOnly)) db.write("[~~HEADER~~]\r\nCorrectedNotes=1\r\nClearDSP=1\r\n[/m/a.mp3]\r\nTAG=0 | A | B\r\n");
+    if (!db.exists() && db.open(QIODevice::WriteOnly))
+        db.write(
+            "[~~HEADER~~]\r\nCorrectedNotes=1\r\nClearDSP=1\r\n[/m/a.mp3]\r\nTAG=0 | A | B\r\n");
     TEnvironment env;
     env.xdgDataHome = dir.filePath("data");
     env.xdgConfigHome = dir.filePath("config");
@@ -43,9 +45,22 @@ private slots:
         w.Start();
         WaitStarted(w);
         QCOMPARE(w.windowTitle(), QString("Duomix 3 (%1)").arg(DUOMIX_VERSION));
-        const QStringList captions = {"Musik Navigator", "Player -1-", "Player -2-", "Fader", "Aktuelle Playliste",
-                                      "Musikauswahl", "CD-Cover", "Spectrum", "Uhr", "Equalizer", "Verlauf",
-                                      "Export", "Musik Tag's bearbeiten", "Wunschliste", "Jingleplayer", "Monitor"};
+        const QStringList captions = {"Musik Navigator",
+                                      "Player -1-",
+                                      "Player -2-",
+                                      "Fader",
+                                      "Aktuelle Playliste",
+                                      "Musikauswahl",
+                                      "CD-Cover",
+                                      "Spectrum",
+                                      "Uhr",
+                                      "Equalizer",
+                                      "Verlauf",
+                                      "Export",
+                                      "Musik Tag's bearbeiten",
+                                      "Wunschliste",
+                                      "Jingleplayer",
+                                      "Monitor"};
         QStringList shown;
         for (QDockWidget* dock : w.Panels()) shown.append(dock->windowTitle());
         QCOMPARE(shown, captions);

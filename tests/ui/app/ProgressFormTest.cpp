@@ -16,7 +16,8 @@ private slots:
     {
         TDmOperatorUi ui(nullptr);
         int calls = 0;
-        const bool cancelled = ui.Run(0, QString(), ProgressJob::CheckDuplicates, [&](ProgressReporter&) { ++calls; });
+        const bool cancelled =
+            ui.Run(0, QString(), ProgressJob::CheckDuplicates, [&](ProgressReporter&) { ++calls; });
         QCOMPARE(calls, 1);
         QVERIFY(!cancelled);
     }
@@ -30,19 +31,21 @@ private slots:
         const bool cancelled = ui.Run(5, "Import", ProgressJob::ReadTags, [&](ProgressReporter& r) {
             auto& form = dynamic_cast<TDmProgressForm&>(r);
             for (int i = 0; i < 5; ++i) {
-                r.Update(i, ProgressText(ProgressJob::ReadTags, i, 5), i == 0 ? QString() : "/musik/rock/a.mp3");
+                r.Update(i, ProgressText(ProgressJob::ReadTags, i, 5),
+                         i == 0 ? QString() : "/musik/rock/a.mp3");
                 if (i == 0) {
                     dirLabel = form.DirLabel->text();
                     fileLabel = form.FileLabel->text();
                 }
                 if (i == 1) {
-                    // Closing by window or Escape does nothing while the work runs; Escape is "Abbruch".
+                    // Closing by window or Escape does nothing while the work runs; Escape is
+                    // "Abbruch".
                     form.close();
                     QTest::keyClick(&form, Qt::Key_Escape);
                     stayedOpen = form.isVisible();
                     OnNextMessageBox([](TDMMessageBox* box) {
-                        QCOMPARE(box->Info->text(),
-                                 QString("Soll das Einlesen der Tag-Information wirklich abgebrochen werden?"));
+                        QCOMPARE(box->Info->text(), QString("Soll das Einlesen der Tag-Information "
+                                                            "wirklich abgebrochen werden?"));
                         box->Btn_2->click();
                     });
                 }
@@ -65,18 +68,19 @@ private slots:
     {
         TDmOperatorUi ui(nullptr);
         int items = 0;
-        const bool cancelled = ui.Run(10, QString(), ProgressJob::SaveTags, [&](ProgressReporter& r) {
-            auto& form = dynamic_cast<TDmProgressForm&>(r);
-            for (int i = 0; i < 10; ++i) {
-                r.Update(i, QString(), QString());
-                ++items;
-                if (i == 2) {
-                    form.CancelButton->click();
-                    OnNextMessageBox([](TDMMessageBox* box) { box->Btn_1->click(); });
+        const bool cancelled =
+            ui.Run(10, QString(), ProgressJob::SaveTags, [&](ProgressReporter& r) {
+                auto& form = dynamic_cast<TDmProgressForm&>(r);
+                for (int i = 0; i < 10; ++i) {
+                    r.Update(i, QString(), QString());
+                    ++items;
+                    if (i == 2) {
+                        form.CancelButton->click();
+                        OnNextMessageBox([](TDMMessageBox* box) { box->Btn_1->click(); });
+                    }
+                    if (r.ShouldStop(ui)) break;
                 }
-                if (r.ShouldStop(ui)) break;
-            }
-        });
+            });
         QCOMPARE(items, 3);
         QVERIFY(cancelled);
     }

@@ -8,7 +8,8 @@ class SingleInstanceTest : public QObject {
 private slots:
     void secondStartHandsOverItsFile()
     {
-        const QString name = QStringLiteral("duomix-test-%1").arg(QCoreApplication::applicationPid());
+        const QString name =
+            QStringLiteral("duomix-test-%1").arg(QCoreApplication::applicationPid());
         TSingleInstance running(name);
         QVERIFY(!running.SendToRunning("/x.mp3", 200));  // nobody listens yet
         QVERIFY(running.Listen());
@@ -16,7 +17,8 @@ private slots:
 
         // The second start runs in another thread here, as it would in another process.
         bool sent = false;
-        QThread* second = QThread::create([&] { sent = TSingleInstance(name).SendToRunning("/musik/Für Elise.mp3"); });
+        QThread* second = QThread::create(
+            [&] { sent = TSingleInstance(name).SendToRunning("/musik/Für Elise.mp3"); });
         second->start();
         QTRY_COMPARE(received.count(), 1);
         second->wait();

@@ -1,10 +1,10 @@
 #include "support/CoreRig.h"
-#include "ui/musicdb/TDataFilterRow.h"
-#include "ui/musicdb/TDataView.h"
-#include "ui/musicdb/TDataViewItemModel.h"
-#include "ui/musicdb/TDataViewPrint.h"
-#include "ui/musicdb/TDirTreeView.h"
 #include "ui/musicdb/TMusicDbPanel.h"
+#include "ui/views/TDataFilterRow.h"
+#include "ui/views/TDataView.h"
+#include "ui/views/TDataViewItemModel.h"
+#include "ui/views/TDataViewPrint.h"
+#include "ui/views/TDirTreeView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,9 +29,10 @@ struct Rig {
 
     Rig()
     {
-        const char* rows[][3] = {{"/m/Rock/1.mp3", "ABBA", "Waterloo"},  {"/m/Rock/2.mp3", "Queen", "Innuendo"},
-                                 {"/m/Rock/3.ogg", "ABBA", "Fernando"},  {"/m/Pop/4.mp3", "Nena", "Irgendwie"},
-                                 {"/m/Pop/5.mp3", "Queen", "Bicycle"},   {"/m/Pop/Live/6.mp3", "Falco", "Jeanny"}};
+        const char* rows[][3] = {
+            {"/m/Rock/1.mp3", "ABBA", "Waterloo"}, {"/m/Rock/2.mp3", "Queen", "Innuendo"},
+            {"/m/Rock/3.ogg", "ABBA", "Fernando"}, {"/m/Pop/4.mp3", "Nena", "Irgendwie"},
+            {"/m/Pop/5.mp3", "Queen", "Bicycle"},  {"/m/Pop/Live/6.mp3", "Falco", "Jeanny"}};
         for (const auto& r : rows) {
             auto t = std::make_unique<TPlayerTitle>();
             t->FileName = r[0];
@@ -41,7 +42,9 @@ struct Rig {
             dm->MusicDB().AddTitle(t);
         }
         dm->MusicDB().CommitNewTitles();
-        panel.OnStatusChanged = [this] { status = dm->DataView().StatusText(dm->MusicDB().Count()); };
+        panel.OnStatusChanged = [this] {
+            status = dm->DataView().StatusText(dm->MusicDB().Count());
+        };
         panel.resize(900, 400);
         panel.show();
         ShowAll();
@@ -72,8 +75,10 @@ private slots:
         QCOMPARE(r.Model()->columnCount(), 14);
         QCOMPARE(r.Model()->headerData(7, Qt::Horizontal).toString(), QString("Länge"));
         QCOMPARE(r.Model()->rowCount(), 6);
-        QCOMPARE(r.Model()->index(0, int(TDataColumn::LengthCol)).data().toString(), QString("2:05"));
-        QCOMPARE(r.Model()->index(0, int(TDataColumn::FavoritCol)).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(r.Model()->index(0, int(TDataColumn::LengthCol)).data().toString(),
+                 QString("2:05"));
+        QCOMPARE(r.Model()->index(0, int(TDataColumn::FavoritCol)).data(Qt::CheckStateRole).toInt(),
+                 int(Qt::Unchecked));
         QCOMPARE(r.status, QString("6/6 Titel"));
         QCOMPARE(r.panel.Grid->FocusedRow(), 0);
         r.panel.FooterBtn->click();
@@ -82,7 +87,8 @@ private slots:
 
         // A click on a header sorts by that column's rules.
         r.panel.Grid->sortByColumn(int(TDataColumn::InterpretCol), Qt::DescendingOrder);
-        QCOMPARE(r.Model()->index(0, int(TDataColumn::InterpretCol)).data().toString(), QString("Queen"));
+        QCOMPARE(r.Model()->index(0, int(TDataColumn::InterpretCol)).data().toString(),
+                 QString("Queen"));
     }
 
     void searchAppliesAfterTheQuietTimeAndResets()
@@ -130,15 +136,18 @@ private slots:
         const QModelIndex abba = r.Model()->index(0, 0);
         QCOMPARE(abba.data().toString(), QString("Interpret: ABBA (2 Titel)"));
         QCOMPARE(r.Model()->rowCount(abba), 2);
-        QCOMPARE(r.Model()->index(1, int(TDataColumn::TitleCol), abba).data().toString(), QString("Fernando"));
+        QCOMPARE(r.Model()->index(1, int(TDataColumn::TitleCol), abba).data().toString(),
+                 QString("Fernando"));
         QCOMPARE(r.Model()->parent(r.Model()->index(1, 0, abba)), abba);
         // With the first column hidden the group text moves to the first one on show.
         r.panel.Grid->setColumnHidden(int(TDataColumn::FavoritCol), true);
-        QCOMPARE(r.Model()->index(0, int(TDataColumn::DiscNumberCol)).data().toString(), QString("Interpret: ABBA (2 Titel)"));
+        QCOMPARE(r.Model()->index(0, int(TDataColumn::DiscNumberCol)).data().toString(),
+                 QString("Interpret: ABBA (2 Titel)"));
         r.panel.Grid->setColumnHidden(int(TDataColumn::FavoritCol), false);
         QCOMPARE(r.Model()->index(0, 0).data().toString(), QString("Interpret: ABBA (2 Titel)"));
 
-        QTest::keyClick(r.panel.Grid, Qt::Key_G, Qt::ControlModifier);  // off: ungrouped, column back
+        QTest::keyClick(r.panel.Grid, Qt::Key_G,
+                        Qt::ControlModifier);  // off: ungrouped, column back
         QVERIFY(!r.panel.GroupByBox->isVisible());
         QVERIFY(!r.panel.Grid->isColumnHidden(int(TDataColumn::InterpretCol)));
         QCOMPARE(r.Model()->rowCount(), 6);
@@ -149,9 +158,11 @@ private slots:
         Rig r;
         QTest::keyClick(r.panel.Grid, Qt::Key_Backslash);  // swallowed
         r.panel.Grid->selectAll();
-        QVERIFY(r.Model()->setData(r.Model()->index(2, int(TDataColumn::NoteCol)), 5, Qt::EditRole));
+        QVERIFY(
+            r.Model()->setData(r.Model()->index(2, int(TDataColumn::NoteCol)), 5, Qt::EditRole));
         for (int i = 0; i < 6; ++i) QCOMPARE(int(r.dm->MusicDB().TitleAt(i)->Note), 5);
-        QCOMPARE(r.Model()->index(4, int(TDataColumn::NoteCol)).data().toString(), QString("  Top"));
+        QCOMPARE(r.Model()->index(4, int(TDataColumn::NoteCol)).data().toString(),
+                 QString("  Top"));
 
         r.panel.Grid->selectionModel()->clearSelection();
         r.panel.Grid->FocusRow(3);
@@ -161,7 +172,8 @@ private slots:
 
         std::unique_ptr<QMimeData> mime(r.Model()->mimeData({r.Model()->index(3, 0)}));
         QVERIFY(mime);
-        QCOMPARE(QString::fromUtf8(mime->data("application/x-duomix-titles")), r.dm->MusicDB().TitleAt(3)->FileName);
+        QCOMPARE(QString::fromUtf8(mime->data("application/x-duomix-titles")),
+                 r.dm->MusicDB().TitleAt(3)->FileName);
 
         QTest::keyClick(r.panel.Grid, Qt::Key_Up, Qt::ControlModifier);
         QCOMPARE(r.dm->ActPlayList().DataRowCount(), 1);
@@ -205,7 +217,8 @@ private slots:
             dialog->reject();
         });
         r.panel.PrintMusicDb();
-        QCOMPARE(seen, QStringList({"Vorschau auf die Duomix Druckausgabe", "CD-Nr", "Track", "Interpret", "Titel", "Album"}));
+        QCOMPARE(seen, QStringList({"Vorschau auf die Duomix Druckausgabe", "CD-Nr", "Track",
+                                    "Interpret", "Titel", "Album"}));
         QVERIFY(!r.panel.Grid->isColumnHidden(int(TDataColumn::LengthCol)));
         QVERIFY(!r.panel.Grid->isColumnHidden(int(TDataColumn::FavoritCol)));
         QVERIFY(r.panel.Grid->isColumnHidden(int(TDataColumn::YearCol)));

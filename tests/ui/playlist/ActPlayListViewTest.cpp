@@ -32,12 +32,13 @@ private slots:
         QHeaderView* header = r.view.horizontalHeader();
         QCOMPARE(r.view.model()->headerData(1, Qt::Horizontal).toString(), QString("Interpret"));
         QCOMPARE(r.view.model()->headerData(3, Qt::Horizontal).toString(), QString("Länge"));
-        QCOMPARE(r.view.model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+        QCOMPARE(r.view.model()->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt(),
+                 int(Qt::AlignCenter));
 
         r.view.ApplyColumnVisibility(kPlaylistColumnDefaults);
-        QVERIFY(!r.view.isColumnHidden(1));   // Interpret
-        QVERIFY(r.view.isColumnHidden(3));    // Länge
-        QVERIFY(!r.view.isColumnHidden(6));   // Gespielt
+        QVERIFY(!r.view.isColumnHidden(1));  // Interpret
+        QVERIFY(r.view.isColumnHidden(3));   // Länge
+        QVERIFY(!r.view.isColumnHidden(6));  // Gespielt
 
         header->moveSection(header->visualIndex(7), 1);  // "Zuletzt gespielt" first
         header->resizeSection(7, 133);
@@ -70,7 +71,8 @@ private slots:
         r.questions.Script(kAnswerYes);
         QTest::keyClick(&r.view, Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(r.questions.asked.size(), size_t(1));
-        QCOMPARE(r.questions.asked[0].text, QString("Sollen wirlich alle Titel aus der Playliste entfernt werden?"));
+        QCOMPARE(r.questions.asked[0].text,
+                 QString("Sollen wirlich alle Titel aus der Playliste entfernt werden?"));
         QCOMPARE(r.view.model()->rowCount(), 0);
     }
 
@@ -80,12 +82,16 @@ private slots:
         const TTitleList titles = r.Titles(1);
         titles[0]->Note = 5;
         r.list.AppendTitles(titles, false, false);
-        const QModelIndex note = r.view.model()->index(0, TActPlayListModel::ModelColumn(TPlaylistColumn::Note));
+        const QModelIndex note =
+            r.view.model()->index(0, TActPlayListModel::ModelColumn(TPlaylistColumn::Note));
         QCOMPARE(r.view.model()->data(note, Qt::ForegroundRole).value<QColor>(), QColor(0, 255, 0));
         r.view.Model().DeckStateOf = [](const TPlayerTitle*) { return TDeckRowState::Playing; };
-        const QModelIndex title = r.view.model()->index(0, TActPlayListModel::ModelColumn(TPlaylistColumn::Title));
-        QCOMPARE(r.view.model()->data(title, Qt::BackgroundRole).value<QColor>(), QColor(0, 164, 0));
-        QCOMPARE(r.view.model()->data(title, Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+        const QModelIndex title =
+            r.view.model()->index(0, TActPlayListModel::ModelColumn(TPlaylistColumn::Title));
+        QCOMPARE(r.view.model()->data(title, Qt::BackgroundRole).value<QColor>(),
+                 QColor(0, 164, 0));
+        QCOMPARE(r.view.model()->data(title, Qt::ForegroundRole).value<QColor>(),
+                 QColor(Qt::white));
 
         r.view.ApplyFont(12, true, false);
         const double dpi = r.view.screen()->logicalDotsPerInchY();

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "TextEncoding.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// A whole text file with the encoding it was read in, for the writers that work on lines
+// rather than keys. Lines end in CR LF when written; LF alone is read too.
+class TTextFile {
+public:
+    // Nothing when the file is missing or unreadable.
+    static std::optional<TTextFile> Read(const QString& path);
+
+    explicit TTextFile(QString text = {}, TextEncoding encoding = TextEncoding::Utf8)
+        : text_(std::move(text)), encoding_(encoding)
+    {
+    }
+
+    const QString& Text() const { return text_; }
+    TextEncoding Encoding() const { return encoding_; }
+    QStringList Lines() const;
+    void SetLines(const QStringList& lines);
+    void SetText(QString text) { text_ = std::move(text); }
+
+    // Writes beside the target and renames over it, so a failure leaves the old file whole.
+    // A text the encoding cannot hold is written as UTF-8 with mark rather than lose characters.
+    bool Write(const QString& path);
+
+private:
+    QString text_;
+    TextEncoding encoding_;
+};
+
+// Writes bytes beside the target and renames them over it; false on any failure.
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes);

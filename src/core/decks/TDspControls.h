@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/titles/TDSPSettings.h"
+
+#include "core/settings/AppSettings.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class DMMusicDB;
+class OperatorQuestions;
+class TSinglePlayer;
+
+// The deck DSP controls as positions (tempo %, rate Hz, pitch 1/100 semitone, preamp and bands
+// in tenths of dB, inverted), their effect on both decks, a title's own settings at its start,
+// and the named presets. Window thread only.
+class TDspControls {
+public:
+    struct Services {
+        TSinglePlayer& deck1;
+        TSinglePlayer& deck2;
+        OperatorQuestions& questions;
+        DMMusicDB& db;
+    };
+    struct Preset {
+        QString name;
+        std::unique_ptr<TDSPSettings> settings = std::make_unique<TDSPSettings>();
+    };
+
+    explicit TDspControls(Services services);
+
+    // Positions as the bars hold them; every setter applies to both decks unless DspApplying.
+    const TDspControlPositions& Positions() const { return pos_; }
+    void SetTempo(int position);
+    void SetSamplerate(int position, bool movedByProgram = false);
+    void SetPitch(int position);
+    void SetBand(int band, int position);  // band -1: the preamp
+    void SetPreamp(int position);
+    void SetAll(const TDspControlPositions& positions);
+    // Gain in dB a band gets: (band + preamp) x -0.1.
+    double BandGain(int band) const;
+
+    // Before deck 1 or deck 2 starts or resumes: the title's own settings or the deck values.
+    void BeforePlay(TSinglePlayer& deck, int volume);
+    bool GlobalDspShown() const { return globalShown_; }
+    bool DspApplying = false;
+
+    // Presets.
+    const std::vector<Preset>& Presets() const { return presets_; }
+    void LoadPresets(const std::vector<TDspPresetValues>& stored);
+    std::vector<TDspPresetValues> StoredPresets() const;
+    void SelectPreset(int index);
+    void Reset();
+    // A new name appends; an existing one is overwritten after the question. Answers the index.
+    int SavePreset(const QString& name);
+    bool DeletePreset(int index);
+    // The title of the deck that plays (deck 1 first) takes the controls as its own settings.
+    bool SaveToTitle();
+    bool ResetTitle();
+
+    static void ToSettings(const TDspControlPositions& positions, TDSPSettings& out);
+    static TDspControlPositions FromSettings(const TDSPSettings& settings);
+
+    // The bars follow (the window moves them without running their handlers).
+    std::function<void()> OnPositionsChanged;
+
+private:
+    void ApplyToDecks();
+    void Changed();
+    TSinglePlayer* PlayingDeck() const;
+
+    Services io_;
+    TDspControlPositions pos_;
+    TDSPSettings global_;  // the deck values while a title's own are shown
+    bool globalShown_ = true;
+    std::vector<Preset> presets_;
+};

@@ -1,0 +1,206 @@
+#include "TitleValues.h"
+
+#include "core/base/TStringPool.h"
+
+#include "TPlayerTitle.h"
+#include "core/base/SettingsStore.h"
+
+#include <array>
+#include <limits>
+
+TSplitValue::TSplitValue(QStringView value)
+{
+    if (value.isEmpty()) return;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype at = value.indexOf(kValueSeparator, start);
+        if (at < 0) break;
+        parts_.append(value.mid(start, at - start).trimmed());
+        start = at + kValueSeparator.size();
+    }
+    QStringView rest = value.mid(start);
+    if (rest.contains(QLatin1Char('|'))) {
+        rest_ = rest.toString();
+        rest_.replace(QLatin1Char('|'), QLatin1Char(' '));
+        rest = rest_;
+    }
+    parts_.append(rest.trimmed());
+}
+
+QString FixedText(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+QStringView FileNamePart(QStringView path)
+{
+    const qsizetype slash =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(slash + 1);
+}
+
+namespace {
+
+// An empty text is stored as "0" so that the parts keep their places.
+void AppendTag(QString& out, const QString& stored, bool last = false)
+{
+    const QString text = TPlayerTitle::TagText(stored);
+    if (text.isEmpty()) {
+        out.append(QLatin1Char('0'));
+    } else {
+        out.append(text);
+    }
+    if (!last) out.append(kValueSeparator);
+}
+
+void AppendTagValue(QString& out, const TPlayerTitle& t)
+{
+    AppendTag(out, t.Track);
+    AppendTag(out, t.Interpret);
+    AppendTag(out, t.Title);
+    AppendTag(out, t.Genre);
+    AppendTag(out, t.Year);
+    AppendTag(out, t.Album);
+    AppendTag(out, t.Comment);
+    AppendTag(out, t.DiscNumber, true);
+}
+
+void AppendDataValue(QString& out, const TPlayerTitle& t)
+{
+    out.append(FixedText(t.Length)).append(kValueSeparator);
+    out.append(QString::number(t.Note)).append(kValueSeparator);
+    out.append(QString::number(t.PlayCount)).append(kValueSeparator);
+    out.append(FixedText(t.LastPlay)).append(kValueSeparator);
+    out.append(QLatin1Char(t.Favorit ? '1' : '0'));
+}
+
+void AppendDspValue(QString& out, const TDSPSettings& dsp)
+{
+    out.append(QLatin1Char(dsp.Enabled ? '1' : '0'));
+    for (float band : dsp.Eq) out.append(kValueSeparator).append(FixedText(band, 2));
+    out.append(kValueSeparator).append(FixedText(dsp.Pitch, 2));
+    out.append(kValueSeparator).append(FixedText(dsp.Tempo, 2));
+    out.append(kValueSeparator).append(QString::number(qint64(dsp.SampleRate)));
+}
+
+// A tag part counts unless it is a placeholder. Checked by length first: this runs eight times
+// per title of a load.
+bool TagPartTaken(QStringView part)
+{
+    switch (part.size()) {
+        case 0:
+            return false;
+        case 1:
+            return part[0] != QLatin1Char('0');
+        case 2:
+            return part != u"--";
+        case 6:
+            return part.compare(u"(null)", Qt::CaseInsensitive) != 0;
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+QString TagValue(const TPlayerTitle& title)
+{
+    QString out;
+    AppendTagValue(out, title);
+    return out;
+}
+
+QString DataValue(const TPlayerTitle& title)
+{
+    QString out;
+    AppendDataValue(out, title);
+    return out;
+}
+
+QString DspValue(const TDSPSettings& dsp)
+{
+    QString out;
+    AppendDspValue(out, dsp);
+    return out;
+}
+
+void AppendTitleLines(QString& out, const TPlayerTitle& title)
+{
+    const QLatin1StringView eol("\r\n");
+    out.append(QLatin1StringView("TAG="));
+    AppendTagValue(out, title);
+    out.append(eol).append(QLatin1StringView("DATA="));
+    AppendDataValue(out, title);
+    out.append(eol);
+    if (title.Dsp && title.Dsp->Enabled) {
+        out.append(QLatin1StringView("DSP="));
+        AppendDspValue(out, *title.Dsp);
+        out.append(eol);
+    }
+}
+
+void ReadTagValue(TPlayerTitle& title, QStringView value, TStringPool* pool)
+{
+    const TSplitValue parts(value);
+    const std::array<QString*, 8> fields = {&title.Track,   &title.Interpret, &title.Title,
+                                            &title.Genre,   &title.Year,      &title.Album,
+                                            &title.Comment, &title.DiscNumber};
+    for (qsizetype i = 0; i < parts.Count() && i < qsizetype(fields.size()); ++i) {
+        if (!TagPartTaken(parts[i])) continue;
+        *fields[size_t(i)] = pool && i != 2 ? pool->Intern(parts[i]) : parts[i].toString();
+    }
+    if (parts.Count() < 3 || !TagPartTaken(parts[2]))
+        title.Title = FileNamePart(title.FileName).toString();
+}
+
+bool ReadDataValue(TPlayerTitle& title, QStringView value)
+{
+    const TSplitValue parts(value);
+    const qsizetype n = parts.Count();
+    bool readable = true;
+    const auto integer = [&](std::optional<int> v) {
+        readable = readable && v.has_value();
+        return v.value_or(0);
+    };
+    if (n > 0) {
+        const auto length = ParseDecimal(parts[0]);
+        if (length) title.Length = float(*length);
+        readable = readable && length.has_value();
+    }
+    if (n > 1) {
+        const int rating = integer(ParseStoredInteger(parts[1]));
+        const bool fits = rating >= std::numeric_limits<int8_t>::min() &&
+                          rating <= std::numeric_limits<int8_t>::max();
+        title.Note = fits ? int8_t(rating) : 0;
+        readable = readable && fits;
+    }
+    if (n > 2) title.PlayCount = integer(ParseStoredInteger(parts[2]));
+    if (n > 3) {
+        const auto lastPlay = ParseDecimal(parts[3]);
+        if (lastPlay) title.LastPlay = *lastPlay;
+        readable = readable && lastPlay.has_value();
+    }
+    if (n > 4) title.Favorit = integer(ParseStoredInteger(parts[4])) != 0;
+    return readable;
+}
+
+bool ReadDspValue(TDSPSettings& dsp, QStringView value)
+{
+    const TSplitValue parts(value);
+    if (parts.Count() == 0) return true;
+    const auto enabled = ParseStoredInteger(parts[0]);
+    dsp.Enabled = enabled.value_or(0) != 0;
+    if (!dsp.Enabled) return enabled.has_value();
+    bool readable = true;
+    std::array<float*, 13> fields{};
+    for (size_t band = 0; band < dsp.Eq.size(); ++band) fields[band] = &dsp.Eq[band];
+    fields[10] = &dsp.Pitch;
+    fields[11] = &dsp.Tempo;
+    fields[12] = &dsp.SampleRate;
+    for (qsizetype i = 1; i < parts.Count() && i <= qsizetype(fields.size()); ++i) {
+        const auto number = ParseDecimal(parts[i]);
+        if (number) *fields[size_t(i - 1)] = float(*number);
+        readable = readable && number.has_value();
+    }
+    return readable;
+}

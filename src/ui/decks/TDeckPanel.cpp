@@ -1,0 +1,220 @@
+#include "TDeckPanel.h"
+
+#include "core/titles/TPlayerTitle.h"
+#include "ui/widgets/TValueView.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QSlider>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+TValueView* MakeView(QWidget* parent, const QString& name, const QString& objectName, int height,
+                     int nameWidth, const QString& unit = {})
+{
+    auto* v = new TValueView(parent);
+    v->setObjectName(objectName);
+    v->Sensor.Name = name;
+    v->Sensor.Unit = unit;
+    v->Options.ShowUnit = !unit.isEmpty();
+    v->Options.UnitWidth = 38;
+    v->Options.DisplHeight = height;
+    v->Options.NameWidth = nameWidth;
+    v->Options.ValueBackColor = QColor(0x50, 0x50, 0x50);
+    v->Options.ValueColor = height >= 23 ? QColor(Qt::green) : QColor(Qt::yellow);
+    v->Adjustment = TValueView::TAdjustment::Right;
+    v->setMinimumHeight(height + 4);
+    v->setMinimumWidth(nameWidth + (height >= 23 ? 96 : 64) +
+                       (unit.isEmpty() ? 0 : v->Options.UnitWidth));
+    return v;
+}
+
+QString TagOrDashes(const QString& text)
+{
+    return TPlayerTitle::TagText(text).isEmpty() ? QStringLiteral("--")
+                                                 : TPlayerTitle::TagText(text);
+}
+
+}  // namespace
+
+QString TDeckPanel::TimeText(double seconds)
+{
+    if (seconds < 0) seconds = 0;
+    const qint64 tenths = qint64(seconds * 10);
+    return QString::asprintf("%02d:%02d.%01d", int(tenths / 600), int(tenths / 10 % 60),
+                             int(tenths % 10));
+}
+
+QString TDeckPanel::TitleMarkup(TPlayerTitle* title)
+{
+    const bool valid = title && title->HasValidMarker();
+    const auto cell = [](const QString& label, const QString& value) {
+        return QStringLiteral("<tr><td width=\"60\">%1</td><td><b>%2</b></td></tr>")
+            .arg(label, value.toHtmlEscaped());
+    };
+    return QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">") +
+           cell(QStringLiteral("Interpret:"),
+                valid ? TagOrDashes(title->Interpret) : QStringLiteral("--")) +
+           cell(QStringLiteral("Titel:"),
+                valid ? TagOrDashes(title->Title) : QStringLiteral("--")) +
+           cell(QStringLiteral("Album:"),
+                valid ? TagOrDashes(title->Album) : QStringLiteral("--")) +
+           QStringLiteral("</table>");
+}
+
+TDeckPanel::TDeckPanel(int deck, QWidget* parent) : QWidget(parent), deck_(deck)
+{
+    const QString prefix = QStringLiteral("PL%1_").arg(deck + 1);
+    setObjectName(prefix + QStringLiteral("Panel"));
+    Title = new QLabel(this);
+    Title->setObjectName(prefix + QStringLiteral("Title"));
+    Title->setTextFormat(Qt::RichText);
+    Time = MakeView(this, QStringLiteral("Zeit:"), prefix + QStringLiteral("Time"), 23, 45);
+    Elapsed = MakeView(this, QStringLiteral("Rest:"), prefix + QStringLiteral("Elapsed"), 23, 45);
+    Duration =
+        MakeView(this, QStringLiteral("Dauer:"), prefix + QStringLiteral("Duration"), 16, 45);
+    Bitrate = MakeView(this, QStringLiteral("Bitrate:"), prefix + QStringLiteral("Bitrate"), 16, 45,
+                       QStringLiteral(" kbps"));
+    Samplerate = MakeView(this, QStringLiteral("Rate:"), prefix + QStringLiteral("Samplerate"), 16,
+                          45, QStringLiteral(" Hz"));
+    Mode = MakeView(this, QStringLiteral("Mode:"), prefix + QStringLiteral("Mode"), 16, 45);
+    TrackBar = new QSlider(Qt::Horizontal, this);
+    TrackBar->setObjectName(prefix + QStringLiteral("TrackBar"));
+    TrackBar->setRange(0, 100);
+    Peak = new QProgressBar(this);
+    Peak->setObjectName(prefix + QStringLiteral("Peak"));
+    Peak->setRange(0, 32768);
+    Peak->setTextVisible(false);
+    Peak->setMaximumHeight(8);
+    Cover = new QLabel(this);
+    Cover->setObjectName(prefix + QStringLiteral("Cover"));
+    Cover->setFixedSize(96, 96);
+    Cover->setAlignment(Qt::AlignCenter);
+    Cover->setFrameShape(QFrame::StyledPanel);
+    Play = new QToolButton(this);
+    Play->setObjectName(prefix + QStringLiteral("Play"));
+    Play->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    Play->setIconSize(QSize(32, 32));
+    Play->setToolTip(QStringLiteral("Play"));
+    connect(Play, &QToolButton::clicked, this, &TDeckPanel::PlayClicked);
+    Folder = new QToolButton(this);
+    Folder->setObjectName(prefix + QStringLiteral("Folder"));
+    Folder->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    Folder->setToolTip(QStringLiteral("Zeige Ordner im Musik Navigator"));
+    connect(Folder, &QToolButton::clicked, this, &TDeckPanel::FolderClicked);
+
+    // Seeking: the bar shows where it is dragged, the deck seeks on release.
+    connect(TrackBar, &QSlider::sliderPressed, this, [this] {
+        if (seekState_ == 0) seekState_ = 2;
+    });
+    connect(TrackBar, &QSlider::sliderMoved, this, [this](int ms) {
+        if (seekState_ != 2) return;
+        Time->SetValueText(TimeText(ms * 0.001));
+        Elapsed->SetValueText(TimeText(length_ - ms * 0.001));
+    });
+    connect(TrackBar, &QSlider::sliderReleased, this, [this] {
+        if (seekState_ == 2) emit SeekRequested(TrackBar->value());
+        seekState_ = 0;
+    });
+
+    TrackBar->installEventFilter(this);
+
+    auto* times = new QGridLayout;
+    times->addWidget(Time, 0, 0);
+    times->addWidget(Elapsed, 1, 0);
+    times->addWidget(Duration, 2, 0);
+    times->addWidget(Bitrate, 0, 1);
+    times->addWidget(Samplerate, 1, 1);
+    times->addWidget(Mode, 2, 1);
+    auto* left = new QVBoxLayout;
+    left->addWidget(Title);
+    left->addLayout(times);
+    left->addWidget(TrackBar);
+    left->addWidget(Peak);
+    auto* right = new QVBoxLayout;
+    right->addWidget(Cover);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Folder);
+    buttons->addWidget(Play);
+    right->addLayout(buttons);
+    right->addStretch(1);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(left, 1);
+    layout->addLayout(right);
+    ShowTitle(nullptr, {});
+}
+
+void TDeckPanel::ShowTitle(TPlayerTitle* title, const QByteArray& cover)
+{
+    const bool valid = title && title->HasValidMarker();
+    Title->setText(TitleMarkup(title));
+    Time->SetValueText(QStringLiteral("00:00.0"));
+    length_ = valid ? double(title->Length) : 0;
+    Elapsed->SetValueText(TimeText(length_));
+    Duration->SetValueText(TimeText(length_));
+    const int maximum = valid ? std::max(1, int(title->Length * 1000)) : 100;
+    TrackBar->setRange(0, maximum);
+    TrackBar->setTickInterval(maximum / 10);
+    TrackBar->setValue(0);
+    Bitrate->SetValueText(valid ? QString::number(title->Bitrate) : QStringLiteral("--"));
+    Samplerate->SetValueText(valid ? QString::number(title->SampleRate) : QStringLiteral("--"));
+    Mode->SetValueText(valid ? title->ChannelMode : QStringLiteral("--"));
+    QPixmap picture;
+    if (!cover.isEmpty()) picture.loadFromData(cover);
+    if (picture.isNull()) picture = style()->standardIcon(QStyle::SP_DriveCDIcon).pixmap(64, 64);
+    Cover->setPixmap(
+        picture.scaled(Cover->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TDeckPanel::ShowPosition(double position, double length)
+{
+    if (seekState_ != 0) return;
+    length_ = length;
+    Time->SetValueText(TimeText(position));
+    Elapsed->SetValueText(TimeText(length - position));
+    const QSignalBlocker block(TrackBar);
+    TrackBar->setValue(int(position * 1000));
+}
+
+bool TDeckPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != TrackBar) return QWidget::eventFilter(watched, event);
+    // Left and Right move the bar a second at a time; the deck seeks when the key is let go.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Left && key != Qt::Key_Right) return true;
+        if (seekState_ == 0) seekState_ = 1;
+        if (seekState_ == 1) {
+            const int ms = std::clamp(TrackBar->value() + (key == Qt::Key_Left ? -1000 : 1000), 0,
+                                      TrackBar->maximum());
+            const QSignalBlocker block(TrackBar);
+            TrackBar->setValue(ms);
+            Time->SetValueText(TimeText(ms * 0.001));
+            Elapsed->SetValueText(TimeText(length_ - ms * 0.001));
+        }
+        return true;
+    }
+    if (event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat() && seekState_ == 1 &&
+            (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
+            emit SeekRequested(TrackBar->value());
+            seekState_ = 0;
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TDeckPanel::ShowMeter(int level)
+{
+    Peak->setValue(std::clamp(level, 0, 32768));
+}

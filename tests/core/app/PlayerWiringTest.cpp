@@ -1,0 +1,62 @@
+#include "support/PlayerRig.h"
+
+#include "support/CoreRig.h"
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PlayerWiring, RefusedPlayReopensTheMainDeviceAndTheEndHandlingFollows)
+{
+    PlayerRig rig;
+    rig.player->Device = 3;  // never opened
+    rig.Load("five.wav");
+    ASSERT_TRUE(rig.Device().OnBlock);
+    rig.player->Play();
+    ASSERT_NE(rig.engine.Device(-1), nullptr);
+    EXPECT_FALSE(rig.Device().OnBlock) << "the main output device was opened afresh";
+    EXPECT_FALSE(rig.player->IsPlaying());
+    rig.clock.Advance(TSinglePlayer::kPollMs);
+    rig.poller.Tick();
+    EXPECT_EQ(rig.codes, (std::vector<int>{2, 4, 5, 1}));
+}
+
+TEST(PlayerWiring, DeviceListStartsWithTheDefaultDevice)
+{
+    AudioEngine engine(AudioEngine::Mode::Offline);
+    EXPECT_EQ(engine.DeviceName(-1), QString("Standard Ausgabegerät"));
+    EXPECT_FALSE(engine.DeviceName(-2));
+    EXPECT_EQ(engine.DeviceNames().first(), QString("Standard Ausgabegerät"));
+    EXPECT_FALSE(engine.SetVolume(-1, 0.5f)) << "not open yet";
+    ASSERT_TRUE(engine.Init(-1));
+    EXPECT_TRUE(engine.SetVolume(-1, 0.5f));
+    EXPECT_EQ(engine.Volume(-1), 0.5f);
+}
+
+TEST(PlayerWiring, CoreOwnsFourPlayersOpensTheMainDeviceAndStopsThemSilentlyAtClose)
+{
+    CoreRig rig;
+    const auto started = rig.Start(AudioEngine::Mode::Null);
+    TDMCore& core = *started;
+    ASSERT_NE(core.Audio().Device(core.IniImage().System.SoundDevice), nullptr);
+    EXPECT_TRUE(core.Deck1().AutoFade);
+    EXPECT_TRUE(core.Deck2().AutoFade);
+    EXPECT_FALSE(core.JinglePlayer().AutoFade);
+    EXPECT_FALSE(core.MonitorPlayer().AutoFade);
+
+    TPlayerTitle title;
+    title.FileName = AudioFixtures::Path("five.wav");
+    core.Deck1().SetTitle(&title);
+    std::vector<int> codes;
+    core.Deck1().OnStateChange = [&](TSinglePlayer&, int code) { codes.push_back(code); };
+    core.Deck1().Play();
+    EXPECT_TRUE(core.Deck1().IsPlaying());
+    core.DmClose();
+    EXPECT_FALSE(core.Deck1().IsPlaying());
+    EXPECT_FALSE(core.Deck1().OnStateChange);
+    EXPECT_EQ(codes, (std::vector<int>{2, 4})) << "stopped without the stopped event";
+    EXPECT_FALSE(core.Deck1().Channel->Stream) << "the decks were unloaded";
+}
+
+}  // namespace

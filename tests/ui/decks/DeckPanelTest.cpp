@@ -1,0 +1,58 @@
+#include "core/titles/TPlayerTitle.h"
+#include "ui/decks/TDeckPanel.h"
+#include "ui/widgets/TValueView.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QtTest>
+
+class DeckPanelTest : public QObject {
+    Q_OBJECT
+private slots:
+    void showsTheTitleAndTimes()
+    {
+        TDeckPanel panel(0);
+        TPlayerTitle t;
+        t.Interpret = "(null)";
+        t.Title = "Waterloo";
+        t.Length = 125.96f;
+        t.Bitrate = 320;
+        t.SampleRate = 44100;
+        t.ChannelMode = "Joint Stereo";
+        panel.ShowTitle(&t, {});
+        QVERIFY(panel.Title->text().contains("<b>--</b>"));
+        QVERIFY(panel.Title->text().contains("<b>Waterloo</b>"));
+        QCOMPARE(panel.Duration->ValueText(), QString("02:05.9"));
+        QCOMPARE(panel.TrackBar->maximum(), 125960);
+        panel.ShowPosition(61.25, 125.96);
+        QCOMPARE(panel.Time->ValueText(), QString("01:01.2"));
+        QCOMPARE(panel.Elapsed->ValueText(), QString("01:04.7"));
+        panel.ShowTitle(nullptr, {});
+        QCOMPARE(panel.Bitrate->ValueText(), QString("--"));
+        QCOMPARE(panel.TrackBar->maximum(), 100);
+    }
+
+    void keysSeekASecondAtATime()
+    {
+        TDeckPanel panel(1);
+        TPlayerTitle t;
+        t.Length = 60;
+        panel.ShowTitle(&t, {});
+        panel.ShowPosition(10, 60);
+        QSignalSpy seek(&panel, &TDeckPanel::SeekRequested);
+        QTest::keyPress(panel.TrackBar, Qt::Key_Right);
+        QTest::keyPress(panel.TrackBar, Qt::Key_Right);
+        QCOMPARE(panel.Time->ValueText(), QString("00:12.0"));
+        panel.ShowPosition(10.5, 60);  // the poll does not move a bar that is being moved
+        QCOMPARE(panel.TrackBar->value(), 12000);
+        QTest::keyRelease(panel.TrackBar, Qt::Key_Right);
+        QCOMPARE(seek.count(), 1);
+        QCOMPARE(seek.at(0).at(0).toLongLong(), 12000);
+        QTest::keyPress(panel.TrackBar, Qt::Key_A);  // swallowed
+        QCOMPARE(panel.TrackBar->value(), 12000);
+    }
+};
+
+QTEST_MAIN(DeckPanelTest)
+#include "DeckPanelTest.moc"
