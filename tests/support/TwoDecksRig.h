@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-// Two decks on the offline device, a current playlist of 5 s titles, its navigator and the deck
-// control with a 2 s fade. Every rendered block ticks the poller.
-struct TwoDecks {
+// Two decks on the offline device and a current playlist of 5 s titles with its navigator.
+// Every rendered block ticks the poller.
+struct TwoPlayers {
     ManualClock clock;
     SYSTEM_IMAGE system;
     AudioEngine engine{AudioEngine::Mode::Offline, &clock};
@@ -28,14 +28,11 @@ struct TwoDecks {
     RecordingWait wait;
     TCurrentPlaylist list{{questions, wait, progress, clock}};
     TPlaylistNavigator navigator{list};
-    THistory history;
     std::vector<std::unique_ptr<TPlayerTitle>> titles;
     std::unique_ptr<TSinglePlayer> deck1, deck2;
     TPlayerPoller poller{clock};
-    std::unique_ptr<TDeckControl> decks;
-    std::vector<std::pair<int, int>> codes;  // deck, code
 
-    explicit TwoDecks(int rows = 3, TDeckControl::StartValues start = {80, 20})
+    explicit TwoPlayers(int rows)
     {
         engine.Init(-1);
         deck1 = std::make_unique<TSinglePlayer>(TSinglePlayer::Services{engine, clock, system}, -1);
@@ -43,10 +40,6 @@ struct TwoDecks {
         poller.Add(deck1.get());
         poller.Add(deck2.get());
         engine.Offline(-1)->OnBlock = [this] { poller.Tick(); };
-        decks = std::make_unique<TDeckControl>(
-            TDeckControl::Services{*deck1, *deck2, navigator, history, questions, engine, clock,
-                                   system},
-            start);
         TTitleList refs;
         for (int i = 1; i <= rows; ++i) {
             titles.push_back(std::make_unique<TPlayerTitle>());
@@ -56,6 +49,24 @@ struct TwoDecks {
             refs.push_back(titles.back().get());
         }
         list.AppendTitles(refs, false, false);
+    }
+
+    void Render(int ms) { engine.Offline(-1)->Render(ms); }
+    QString Held(const TSinglePlayer& d) const { return d.Title ? d.Title->Title : QString("-"); }
+};
+
+// The two decks with the deck control (a 2 s fade), recording every state code.
+struct TwoDecks : TwoPlayers {
+    THistory history;
+    std::unique_ptr<TDeckControl> decks;
+    std::vector<std::pair<int, int>> codes;  // deck, code
+
+    explicit TwoDecks(int rows = 3, TDeckControl::StartValues start = {80, 20}) : TwoPlayers(rows)
+    {
+        decks = std::make_unique<TDeckControl>(
+            TDeckControl::Services{*deck1, *deck2, navigator, history, questions, engine, clock,
+                                   system},
+            start);
         // Record the state codes on top of the control's own handling.
         for (TSinglePlayer* deck : {deck1.get(), deck2.get()}) {
             auto handler = deck->OnStateChange;
@@ -67,8 +78,6 @@ struct TwoDecks {
     }
     ~TwoDecks() { decks.reset(); }
 
-    void Render(int ms) { engine.Offline(-1)->Render(ms); }
-    QString Held(const TSinglePlayer& d) const { return d.Title ? d.Title->Title : QString("-"); }
     bool Saw(int deck, int code) const
     {
         return std::find(codes.begin(), codes.end(), std::make_pair(deck, code)) != codes.end();

@@ -133,22 +133,17 @@ void TDeckTransport::PlayHard()
     pausedAtLoad_ = false;
 }
 
-void TDeckTransport::PrevButton()
+bool TDeckTransport::Step(bool forward)
 {
-    if (io_.fade.InProgress()) return;
-    if (!io_.system.FadePlayPrevNext) {
-        PrevHard();
-    } else if (Navigation().Previous(io_.pair)) {
-        FadeToNext();
-    }
+    return forward ? Navigation().Next(io_.pair) : Navigation().Previous(io_.pair);
 }
 
-void TDeckTransport::NextButton()
+void TDeckTransport::StepButton(bool forward)
 {
     if (io_.fade.InProgress()) return;
     if (!io_.system.FadePlayPrevNext) {
-        NextHard();
-    } else if (Navigation().Next(io_.pair)) {
+        StepHard(forward);
+    } else if (Step(forward)) {
         FadeToNext();
     }
 }
@@ -169,20 +164,12 @@ void TDeckTransport::HardSwitch(bool deck2WasPaused, bool deck1WasPaused)
     pausedAtLoad_ = false;
 }
 
-void TDeckTransport::PrevHard()
+void TDeckTransport::StepHard(bool forward)
 {
     bool deck1WasPaused = false;
     bool deck2WasPaused = false;
     StopPausedDecks(deck1WasPaused, deck2WasPaused);
-    if (Navigation().Previous(io_.pair)) HardSwitch(deck2WasPaused, deck1WasPaused);
-}
-
-void TDeckTransport::NextHard()
-{
-    bool deck1WasPaused = false;
-    bool deck2WasPaused = false;
-    StopPausedDecks(deck1WasPaused, deck2WasPaused);
-    if (Navigation().Next(io_.pair)) HardSwitch(deck2WasPaused, deck1WasPaused);
+    if (Step(forward)) HardSwitch(deck2WasPaused, deck1WasPaused);
 }
 
 void TDeckTransport::Pause(bool down)

@@ -35,10 +35,10 @@ public:
     void PlayButton();  // "Play"
     void PlaySelected();
     void PlayHard();
-    void PrevButton();
-    void NextButton();
-    void PrevHard();
-    void NextHard();
+    void PrevButton() { StepButton(false); }
+    void NextButton() { StepButton(true); }
+    void PrevHard() { StepHard(false); }
+    void NextHard() { StepHard(true); }
     void Pause(bool down);
     void Stop();
     void DeckPlay(int deck);
@@ -74,6 +74,11 @@ private:
     // Paused decks stop silently and the pause button goes up; returns which were paused.
     void StopPausedDecks(bool& deck1WasPaused, bool& deck2WasPaused);
     void HardSwitch(bool deck2WasPaused, bool deck1WasPaused);
+    // The navigation's next or previous title into the idle deck; false when there is none.
+    bool Step(bool forward);
+    // "Nächster"/"Zurück": a cross-fade, or with FadePlayPrevNext off a switch at once.
+    void StepButton(bool forward);
+    void StepHard(bool forward);
     void Repaint();
 
     Services io_;

@@ -1,17 +1,8 @@
 #include "core/decks/TDeckTransport.h"
 
-#include "core/audio/AudioEngine.h"
-#include "core/audio/OfflineDevice.h"
-#include "core/base/Clock.h"
 #include "core/decks/TCrossFade.h"
 #include "core/decks/TTwinDecks.h"
 #include "core/decks/TVolumeRamps.h"
-#include "core/player/TPlayerPoller.h"
-#include "core/player/TSinglePlayer.h"
-#include "core/playlist/TPlaylistNavigator.h"
-#include "core/settings/TIniImage.h"
-#include "support/AudioFixtures.h"
-#include "support/FakeOperator.h"
 #include "support/QtPrinters.h"
 #include "support/TwoDecksRig.h"
 
@@ -54,89 +45,58 @@ struct LoadingPair final : TDeckPair {
 };
 
 // Two decks on the offline device and the transport alone, without the deck control.
-struct TransportRig {
-    ManualClock clock;
-    SYSTEM_IMAGE system;
-    AudioEngine engine{AudioEngine::Mode::Offline, &clock};
-    ScriptedQuestions questions;
-    DirectProgressRunner progress;
-    RecordingWait wait;
-    TCurrentPlaylist list{{questions, wait, progress, clock}};
-    TPlaylistNavigator navigator{list};
-    std::vector<std::unique_ptr<TPlayerTitle>> titles;
-    std::unique_ptr<TSinglePlayer> deck1, deck2;
-    TPlayerPoller poller{clock};
-    std::unique_ptr<TTwinDecks> twins;
+struct TransportRig : TwoPlayers {
+    TTwinDecks twins{*deck1, *deck2};
     TCrossFade fade{20};
     TVolumeRamps volume{70};
-    std::unique_ptr<LoadingPair> pair;
-    std::unique_ptr<TDeckTransport> transport;
+    LoadingPair pair{twins, fade};
+    TDeckTransport transport{{twins, fade, volume, navigator, pair, clock, system}};
     QStringList events;
 
-    explicit TransportRig(int rows = 3)
+    explicit TransportRig(int rows = 3) : TwoPlayers(rows)
     {
-        engine.Init(-1);
-        deck1 = std::make_unique<TSinglePlayer>(TSinglePlayer::Services{engine, clock, system}, -1);
-        deck2 = std::make_unique<TSinglePlayer>(TSinglePlayer::Services{engine, clock, system}, -1);
-        poller.Add(deck1.get());
-        poller.Add(deck2.get());
-        engine.Offline(-1)->OnBlock = [this] { poller.Tick(); };
-        twins = std::make_unique<TTwinDecks>(*deck1, *deck2);
-        pair = std::make_unique<LoadingPair>(*twins, fade);
-        transport = std::make_unique<TDeckTransport>(
-            TDeckTransport::Services{*twins, fade, volume, navigator, *pair, clock, system});
-        pair->transport = transport.get();
-        transport->OnMeterReset = [this](int deck) { events << QString("meter %1").arg(deck); };
-        transport->OnPauseButton = [this](bool down) { events << (down ? "pause" : "unpause"); };
-        transport->OnFadeStarted = [this] { events << "fade started"; };
-        TTitleList refs;
-        for (int i = 1; i <= rows; ++i) {
-            titles.push_back(std::make_unique<TPlayerTitle>());
-            titles.back()->FileName = AudioFixtures::Path("five.wav");
-            titles.back()->Title = QString("T%1").arg(i);
-            refs.push_back(titles.back().get());
-        }
-        list.AppendTitles(refs, false, false);
+        pair.transport = &transport;
+        transport.OnMeterReset = [this](int deck) { events << QString("meter %1").arg(deck); };
+        transport.OnPauseButton = [this](bool down) { events << (down ? "pause" : "unpause"); };
+        transport.OnFadeStarted = [this] { events << "fade started"; };
     }
-    void Render(int ms) { engine.Offline(-1)->Render(ms); }
-    QString Held(const TSinglePlayer& d) const { return d.Title ? d.Title->Title : QString("-"); }
 };
 
 TEST(TDeckTransport, PlayStartsTheSelectedRowWithThePlayerVolume)
 {
     TransportRig r;
     r.list.CurrentRow = 2;
-    r.transport->PlayButton();  // fading play: the navigation loads and starts
+    r.transport.PlayButton();  // fading play: the navigation loads and starts
     EXPECT_TRUE(r.deck1->IsPlaying());
     EXPECT_EQ(r.Held(*r.deck1), QString("T2"));
     EXPECT_EQ(r.Held(*r.deck2), QString("T3"));
     EXPECT_EQ(r.deck1->Volume(), 70);
     EXPECT_EQ(r.list.NextIndex, 4);
-    EXPECT_EQ(r.pair->log, (QStringList{"load 1 T2", "load 2 T3"}));
+    EXPECT_EQ(r.pair.log, (QStringList{"load 1 T2", "load 2 T3"}));
 
     // The navigation works with the setting as it stands at each command.
     r.system.RemovePlayedTitlesFromPlaylist = true;
-    EXPECT_TRUE(r.transport->Navigation().RemovePlayedTitles);
+    EXPECT_TRUE(r.transport.Navigation().RemovePlayedTitles);
     r.system.RemovePlayedTitlesFromPlaylist = false;
-    EXPECT_FALSE(r.transport->Navigation().RemovePlayedTitles);
+    EXPECT_FALSE(r.transport.Navigation().RemovePlayedTitles);
 }
 
 TEST(TDeckTransport, FadeToNextRunsTheChartOnce)
 {
     TransportRig r;
     r.list.CurrentRow = 1;
-    r.transport->PlayButton();
+    r.transport.PlayButton();
     r.events.clear();
     r.clock.Advance(1000);
-    r.transport->FadeToNext();
+    r.transport.FadeToNext();
     EXPECT_TRUE(r.fade.InProgress());
     EXPECT_EQ(r.fade.ChartDuration(), 2000u);
     EXPECT_EQ(r.fade.ChartStart(), uint32_t(r.clock.NowMs()));
     EXPECT_EQ(r.events, (QStringList{"unpause", "fade started"}));
-    r.transport->FadeToNext();  // a fade runs: nothing more
+    r.transport.FadeToNext();  // a fade runs: nothing more
     EXPECT_EQ(r.events.count("fade started"), 1);
     // Half-way the deck control starts the other deck (code 5) with the player volume.
-    r.transport->StartDeck(*r.deck2);
+    r.transport.StartDeck(*r.deck2);
     EXPECT_TRUE(r.deck2->IsPlaying());
     EXPECT_EQ(r.deck2->Volume(), 70);
 }
@@ -145,23 +105,23 @@ TEST(TDeckTransport, FadeToNextRunsTheChartOnce)
 TEST(TDeckTransport, SeekDeckRules)
 {
     TransportRig r;
-    EXPECT_FALSE(r.transport->SeekDeck(0, 1000));  // nothing loaded, nothing plays
+    EXPECT_FALSE(r.transport.SeekDeck(0, 1000));  // nothing loaded, nothing plays
     r.list.CurrentRow = 1;
-    r.transport->PlayButton();  // deck 1 plays, deck 2 waits
-    EXPECT_TRUE(r.transport->SeekDeck(0, 2500));
+    r.transport.PlayButton();  // deck 1 plays, deck 2 waits
+    EXPECT_TRUE(r.transport.SeekDeck(0, 2500));
     EXPECT_NEAR(r.deck1->Position(), 2.5, 0.1);
-    EXPECT_FALSE(r.transport->SeekDeck(1, 1000));  // the waiting deck keeps its start
-    r.transport->Pause(true);
-    EXPECT_TRUE(r.transport->SeekDeck(0, 1000));  // a paused deck is active
+    EXPECT_FALSE(r.transport.SeekDeck(1, 1000));  // the waiting deck keeps its start
+    r.transport.Pause(true);
+    EXPECT_TRUE(r.transport.SeekDeck(0, 1000));  // a paused deck is active
     EXPECT_NEAR(r.deck1->Position(), 1.0, 0.1);
-    r.transport->Pause(false);
-    r.transport->FadeToNext();
+    r.transport.Pause(false);
+    r.transport.FadeToNext();
     r.Render(1100);
-    r.transport->StartDeck(*r.deck2);  // both decks play during the fade
+    r.transport.StartDeck(*r.deck2);  // both decks play during the fade
     ASSERT_TRUE(r.deck1->IsPlaying() && r.deck2->IsPlaying());
     const double before = r.deck2->Position();
-    EXPECT_FALSE(r.transport->SeekDeck(0, 0));
-    EXPECT_FALSE(r.transport->SeekDeck(1, 4000));
+    EXPECT_FALSE(r.transport.SeekDeck(0, 0));
+    EXPECT_FALSE(r.transport.SeekDeck(1, 4000));
     EXPECT_NEAR(r.deck2->Position(), before, 0.1);
 }
 
@@ -169,45 +129,51 @@ TEST(TDeckTransport, PauseAndStopShowTheirButtonAndMeters)
 {
     TransportRig r;
     r.list.CurrentRow = 1;
-    r.transport->PlayButton();
+    r.transport.PlayButton();
     r.events.clear();
-    r.transport->Pause(true);
+    r.transport.Pause(true);
     EXPECT_TRUE(r.deck1->Paused);
-    EXPECT_TRUE(r.transport->PauseDown());
-    r.transport->Pause(false);
-    EXPECT_FALSE(r.transport->PauseDown());
-    r.transport->Pause(true);
-    r.transport->Stop();
+    EXPECT_TRUE(r.transport.PauseDown());
+    r.transport.Pause(false);
+    EXPECT_FALSE(r.transport.PauseDown());
+    r.transport.Pause(true);
+    r.transport.Stop();
     EXPECT_FALSE(r.deck1->IsPlaying() || r.deck1->Paused);
-    EXPECT_FALSE(r.transport->PauseDown());
+    EXPECT_FALSE(r.transport.PauseDown());
     EXPECT_EQ(r.events,
               (QStringList{"pause", "unpause", "pause", "meter 0", "meter 1", "unpause"}));
 }
 
 // With "FadePlayPrevNext" off the decks switch at once.
-TEST(TDeckTransport, HardPlayAndNextSwitchAtOnce)
+TEST(TDeckTransport, HardPlayNextAndPreviousSwitchAtOnce)
 {
     TransportRig r(4);
     r.system.FadePlayPrevNext = false;
     r.list.CurrentRow = 2;
-    r.transport->PlayButton();
+    r.transport.PlayButton();
     EXPECT_TRUE(r.deck1->IsPlaying());
     EXPECT_EQ(r.Held(*r.deck1), QString("T2"));
     EXPECT_EQ(r.Held(*r.deck2), QString("T3"));
     EXPECT_EQ(r.list.NextIndex, 4);
 
     r.events.clear();
-    r.transport->NextButton();  // T3 waits already and plays at once; deck 1 stops
+    r.transport.NextButton();  // T3 waits already and plays at once; deck 1 stops
     EXPECT_TRUE(r.deck2->IsPlaying());
     EXPECT_FALSE(r.deck1->IsPlaying());
     EXPECT_EQ(r.Held(*r.deck2), QString("T3"));
     EXPECT_FALSE(r.fade.InProgress());
     EXPECT_EQ(r.events, (QStringList{"unpause", "meter 0"}));
 
-    r.transport->Pause(true);
-    r.transport->PlayButton();  // a paused deck only resumes
-    EXPECT_TRUE(r.deck2->IsPlaying());
-    EXPECT_FALSE(r.deck2->Paused);
+    r.transport.PrevButton();  // back to T2 in deck 1, at once
+    EXPECT_TRUE(r.deck1->IsPlaying());
+    EXPECT_FALSE(r.deck2->IsPlaying());
+    EXPECT_EQ(r.Held(*r.deck1), QString("T2"));
+    EXPECT_EQ(r.list.NextIndex, 3);
+
+    r.transport.Pause(true);
+    r.transport.PlayButton();  // a paused deck only resumes
+    EXPECT_TRUE(r.deck1->IsPlaying());
+    EXPECT_FALSE(r.deck1->Paused);
 }
 
 // The transport in the whole deck control, which starts the other deck half-way (code 5).
