@@ -21,6 +21,7 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
       musicDB_(TMusicDBServices{&services.questions, &services.progress, &services.pump,
                                 &services.clock}),
       actPlayList_({services.questions, services.wait, services.progress, services.clock}),
+      navigator_(actPlayList_),
       import_({musicDB_, services.questions, services.progress, services.wait, services.pump,
                services.clock},
               settings_.Ini),
@@ -40,8 +41,9 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
     for (TSinglePlayer* player : {deck1_.get(), deck2_.get(), jingle_.get(), monitor_.get()})
         poller_->Add(player);
     deckControl_ = std::make_unique<TDeckControl>(
-        TDeckControl::Services{*deck1_, *deck2_, actPlayList_, history_, io_.questions, *audio_,
-                               io_.clock, settings_.Ini.System});
+        TDeckControl::Services{*deck1_, *deck2_, navigator_, history_, io_.questions, *audio_,
+                               io_.clock, settings_.Ini.System},
+        TDeckControl::StartValues{settings_.Ini.System.Volume, settings_.Controls.FadeTime});
     dsp_ = std::make_unique<TDspControls>(
         TDspControls::Services{*deck1_, *deck2_, io_.questions, musicDB_});
     for (TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) {
@@ -279,14 +281,14 @@ void TDMCore::PlayCommandLineFile()
         title = temporaries_.back().get();
         title->Temporary = true;
     }
-    if (actPlayList_.NextIndex > 0) --actPlayList_.NextIndex;
+    navigator_.TitleDisplaced();
     if (!deckControl_->LoadIntoIdleDeck(title)) return;
     deckControl_->FadeToNext();
 }
 
 void TDMCore::ClockTick()
 {
-    // Master-volume follow-up and rating selectors join here.
+    // The rating boxes and the master volume follow the decks: TDeckControl::ClockFollowUp.
     dataSearch_.ClockTick(filterEditText_, busy_ || starting_);
 }
 
@@ -317,7 +319,7 @@ void TDMCore::DmClose()
 {
     try {
         shuttingDown_ = true;
-        deckControl_->ShuttingDown = true;
+        deckControl_->SetShuttingDown();
         SettingsStore::Batch oneWrite(iniCtrl_);
         StopAllPlayers();
         settings_.Controls.next_index = actPlayList_.NextIndex;

@@ -11,6 +11,7 @@
 
 #include "core/playlist/TCurrentPlaylist.h"
 #include "core/playlist/THistory.h"
+#include "core/playlist/TPlaylistNavigator.h"
 
 #include "core/musicdb/DMMusicDB.h"
 #include "core/musicdb/TFolderImport.h"
@@ -108,6 +109,8 @@ public:
     bool DatabaseEmpty() const { return databaseEmpty_; }
 
     TCurrentPlaylist& ActPlayList() { return actPlayList_; }
+    // Which row of the current playlist comes next; reaches the decks through TDeckPair.
+    TPlaylistNavigator& Navigator() { return navigator_; }
     // The database view, its search and the tree of imported folders.
     TDataViewModel& DataView() { return dataView_; }
     TDataSearch& DataSearch() { return dataSearch_; }
@@ -140,6 +143,7 @@ private:
     QStringList commandLine_;
     DMMusicDB musicDB_;
     TCurrentPlaylist actPlayList_;
+    TPlaylistNavigator navigator_;
     TPlayListRef currentTab_;
     TFolderImport import_;
     THistory history_;

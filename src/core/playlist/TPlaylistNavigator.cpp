@@ -1,11 +1,11 @@
 #include "TPlaylistNavigator.h"
 
-void TPlaylistNavigator::HandToDeck(int deck, TPlayerTitle* title)
+void TPlaylistNavigator::HandToDeck(TDeckPair& decks, int deck, TPlayerTitle* title)
 {
-    if (!decks_.LoadTitle(deck, title)) LoadNextTitle();
+    if (!decks.LoadTitle(deck, title)) LoadNextTitle(decks);
 }
 
-void TPlaylistNavigator::LoadNextTitle()
+void TPlaylistNavigator::LoadNextTitle(TDeckPair& decks)
 {
     // Every row gets one try, the header included (after "clear all" NextIndex names it).
     for (int tries = 0; tries < list_.RowCount(); ++tries) {
@@ -13,47 +13,60 @@ void TPlaylistNavigator::LoadNextTitle()
         if (list_.DataRowCount() == 0 || list_.NextIndex >= list_.RowCount()) break;
         TPlayerTitle* title = list_.NextIndex >= 1 ? list_.TitleAt(list_.NextIndex) : nullptr;
         ++list_.NextIndex;
-        if (decks_.LoadTitle(TDeckPair::kNextDeck, title)) return;
+        if (decks.LoadTitle(TDeckPair::kNextDeck, title)) return;
     }
-    decks_.UnloadIdleDeck();
+    decks.UnloadIdleDeck();
 }
 
-void TPlaylistNavigator::PlaySelectedTitle()
+void TPlaylistNavigator::PlaySelectedTitle(TDeckPair& decks)
 {
-    if (decks_.IsFading()) return;
-    if (decks_.AnyDeckPaused()) {
-        decks_.ResumePausedDeck();
+    if (decks.IsFading()) return;
+    if (decks.AnyDeckPaused()) {
+        decks.ResumePausedDeck();
         return;
     }
     TPlayerTitle* title = list_.SelectedTitle();
     if (!title) return;
-    const bool nothingPlayed = !decks_.AnyDeckPlaying();
-    if (!decks_.LoadTitle(TDeckPair::kIdleDeck, title)) return;
+    const bool nothingPlayed = !decks.AnyDeckPlaying();
+    if (!decks.LoadTitle(TDeckPair::kIdleDeck, title)) return;
     const int row = list_.TitleRow(title);
     // NextIndex is set before the start: a deck that starts with the other one empty loads the
     // next title at once, and must find the row after this one.
     const int next = RemovePlayedTitles ? row : row + 1;
     list_.NextIndex = next;
-    decks_.FadeOrStart();
-    if (nothingPlayed && list_.NextIndex == next) LoadNextTitle();
+    decks.FadeOrStart();
+    if (nothingPlayed && list_.NextIndex == next) LoadNextTitle(decks);
 }
 
-bool TPlaylistNavigator::Next()
+bool TPlaylistNavigator::LoadSelectedRow(TDeckPair& decks)
 {
-    return Navigate(true);
+    TPlayerTitle* reference = list_.SelectedTitle();
+    if (list_.TitleRow(reference) < 0)
+        reference = decks.AnyDeckPlaying() ? decks.IdleDeckTitle() : nullptr;
+    // A row found is a data row (1..RowCount-1), so the list holds it.
+    const int row = list_.TitleRow(reference);
+    if (row < 1) return false;
+    list_.NextIndex = row + 1;
+    if (!decks.LoadTitle(TDeckPair::kIdleDeck, list_.TitleAt(row))) LoadNextTitle(decks);
+    return true;
 }
 
-bool TPlaylistNavigator::Previous()
+bool TPlaylistNavigator::Next(TDeckPair& decks)
 {
-    return Navigate(false);
+    return Navigate(decks, true);
 }
 
-bool TPlaylistNavigator::Navigate(bool forward)
+bool TPlaylistNavigator::Previous(TDeckPair& decks)
 {
-    int row = list_.TitleRow(decks_.ReferenceTitle());
+    return Navigate(decks, false);
+}
+
+bool TPlaylistNavigator::Navigate(TDeckPair& decks, bool forward)
+{
+    int row = list_.TitleRow(decks.ReferenceTitle());
     bool usedIdleTitle = false;
-    if (row < 0 && decks_.AnyDeckPlaying()) {
-        row = list_.TitleRow(decks_.IdleDeckTitle());
+    if (row < 0 && decks.AnyDeckPlaying()) {
+        row = list_.TitleRow(decks.IdleDeckTitle());
         usedIdleTitle = true;
     }
     if (row < 0) return false;
@@ -67,35 +80,35 @@ bool TPlaylistNavigator::Navigate(bool forward)
     if (list_.DataRowCount() > 0 && list_.NextIndex < list_.RowCount()) {
         TPlayerTitle* title = list_.TitleAt(list_.NextIndex);
         ++list_.NextIndex;
-        if (!decks_.LoadTitle(TDeckPair::kIdleDeck, title)) LoadNextTitle();
+        if (!decks.LoadTitle(TDeckPair::kIdleDeck, title)) LoadNextTitle(decks);
         return true;
     }
-    decks_.UnloadIdleDeck();
+    decks.UnloadIdleDeck();
     return false;
 }
 
-void TPlaylistNavigator::PlayRow(int row, bool startNow)
+void TPlaylistNavigator::PlayRow(TDeckPair& decks, int row, bool startNow)
 {
-    if (decks_.IsFading() || !list_.IsDataRow(row)) return;
+    if (decks.IsFading() || !list_.IsDataRow(row)) return;
     TPlayerTitle* title = list_.TitleAt(row);
-    if (!title || !decks_.MayLoadTitle(title)) return;
-    if (!decks_.LoadTitle(TDeckPair::kIdleDeck, title)) {
+    if (!title || !decks.MayLoadTitle(title)) return;
+    if (!decks.LoadTitle(TDeckPair::kIdleDeck, title)) {
         if (list_.OnChanged) list_.OnChanged();  // the row now shows its file as missing
         return;
     }
     list_.NextIndex = row + 1;
-    if (startNow) decks_.FadeOrStart();
+    if (startNow) decks.FadeOrStart();
 }
 
-void TPlaylistNavigator::CtrlEnter()
+void TPlaylistNavigator::CtrlEnter(TDeckPair& decks)
 {
-    if (decks_.IsFading()) return;
+    if (decks.IsFading()) return;
     const int row = list_.CurrentRow;
     TPlayerTitle* title = list_.TitleAt(row);
-    if (!title || !decks_.MayLoadTitle(title)) return;
-    if (!decks_.LoadTitle(TDeckPair::kIdleDeck, title)) return;
+    if (!title || !decks.MayLoadTitle(title)) return;
+    if (!decks.LoadTitle(TDeckPair::kIdleDeck, title)) return;
     list_.NextIndex = row + 1 >= list_.RowCount() ? 1 : row + 1;
-    decks_.FadeOrStart();
+    decks.FadeOrStart();
 }
 
 void TPlaylistNavigator::TitleDisplaced()
@@ -103,9 +116,15 @@ void TPlaylistNavigator::TitleDisplaced()
     if (list_.NextIndex > 0) --list_.NextIndex;
 }
 
-void TPlaylistNavigator::OnDeckStarted(TPlayerTitle* title, bool otherDeckHoldsTitle)
+void TPlaylistNavigator::SelectFirstRow()
 {
-    if (!otherDeckHoldsTitle) LoadNextTitle();
+    if (list_.DataRowCount() > 0) list_.CurrentRow = 1;
+}
+
+void TPlaylistNavigator::OnDeckStarted(TDeckPair& decks, TPlayerTitle* title,
+                                       bool otherDeckHoldsTitle)
+{
+    if (!otherDeckHoldsTitle) LoadNextTitle(decks);
     if (list_.OnScrollTo) {
         const int row = list_.TitleRow(title);
         if (row > 0) list_.OnScrollTo(row);

@@ -475,16 +475,8 @@ void TDMMain::ClockTimerTimer()
             }
         }
         core_->ClockTick();
-        // The rating boxes follow whether a deck is active.
-        const bool active = core_->ActiveTitle() != nullptr;
-        for (QComboBox* box : {ActiveTitleNote, ActiveTitleNote_}) box->setEnabled(active);
-        if (!active) ShowActiveRating(-1);
-        // Changes of the device volume made outside the program show up here.
-        const int master = core_->Decks().MasterVolume();
-        if (MasterVolume->value() != master) {
-            const QSignalBlocker block(MasterVolume);
-            MasterVolume->setValue(master);
-        }
+        // The rating boxes and the master volume as the decks say.
+        ShowClockFollowUp(core_->Decks().ClockFollowUp());
         // Deck rows change colour when a deck starts, pauses or stops.
         MusicDb->Grid->viewport()->update();
     } catch (...) {

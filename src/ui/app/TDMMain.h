@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/TDMCore.h"
+#include "core/decks/TDeckControl.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -88,6 +89,8 @@ private:
     void BindDecks();
     void CreateRatingBoxes();
     void ShowActiveRating(int note);
+    void ShowVolume(const TVolumeRamps::TView& view);
+    void ShowClockFollowUp(const TDeckControl::TClockFollowUp& followUp);
     void CreateCommands();
     void CreateStatusBar();
     void HandleDmMessage(DmMessage message, qintptr first);

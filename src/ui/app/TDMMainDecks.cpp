@@ -2,7 +2,6 @@
 #include "TDMMain.h"
 
 #include "core/decks/TDeckControl.h"
-#include "core/player/TSinglePlayer.h"
 #include "core/titles/PlayerTitleInfo.h"
 #include "core/titles/RatingTexts.h"
 #include "ui/decks/TDeckPanel.h"
@@ -48,8 +47,7 @@ void TDMMain::CreateTransport()
     bar->addSeparator();
     const auto ramp = [this, &decks](TDeckControl::TRamp kind) {
         decks.StartRamp(kind);
-        Volume->setEnabled(decks.VolumeEnabled());
-        MuteTimer->start();
+        ShowVolume(decks.VolumeView());
     };
     add(QStringLiteral("Mute"), QStringLiteral("MuteBtn"), QStyle::SP_MediaVolumeMuted,
         [ramp] { ramp(TDeckControl::TRamp::Mute); });
@@ -105,21 +103,43 @@ void TDMMain::ShowActiveRating(int note)
     }
 }
 
+void TDMMain::ShowVolume(const TVolumeRamps::TView& view)
+{
+    const QSignalBlocker block(Volume);
+    Volume->setValue(view.volume);
+    Volume->setEnabled(view.enabled);
+    if (view.ramping)
+        MuteTimer->start();
+    else
+        MuteTimer->stop();
+}
+
+void TDMMain::ShowClockFollowUp(const TDeckControl::TClockFollowUp& followUp)
+{
+    for (QComboBox* box : {ActiveTitleNote, ActiveTitleNote_})
+        box->setEnabled(followUp.ratingEnabled);
+    if (followUp.clearRating) ShowActiveRating(-1);
+    if (followUp.masterVolume) {
+        const QSignalBlocker block(MasterVolume);
+        MasterVolume->setValue(*followUp.masterVolume);
+    }
+}
+
 void TDMMain::BindDecks()
 {
     CreateTransport();
     CreateRatingBoxes();
-    core_->Decks().OnTitleStarted = [this](TPlayerTitle& title) {
-        ShowActiveRating(std::max<int>(0, title.Note));
-    };
     TDeckControl& decks = core_->Decks();
+    decks.OnShowRating = [this](int note) { ShowActiveRating(note); };
     decks.OnShowTitle = [this](int deck, TPlayerTitle* title) {
         DeckPanels[size_t(deck)]->ShowTitle(title, title ? TakeCover(title) : QByteArray());
     };
     decks.OnShowPosition = [this](int deck, double position, double length) {
         DeckPanels[size_t(deck)]->ShowPosition(position, length);
     };
-    decks.OnShowMeter = [this](int deck, int level) { DeckPanels[size_t(deck)]->ShowMeter(level); };
+    decks.OnShowLevel = [this](int deck, uint32_t level) {
+        DeckPanels[size_t(deck)]->ShowLevel(level);
+    };
     decks.OnPauseButton = [this](bool down) {
         const QSignalBlocker block(PauseBtn);
         PauseBtn->setChecked(down);
@@ -136,22 +156,14 @@ void TDMMain::BindDecks()
         }
     });
     connect(MuteTimer, &QTimer::timeout, this, [this] {
-        TDeckControl& d = core_->Decks();
-        d.MuteTimerTick();
-        const QSignalBlocker block(Volume);
-        Volume->setValue(d.Volume());
-        if (!d.RampRunning()) MuteTimer->stop();
+        core_->Decks().MuteTimerTick();
+        ShowVolume(core_->Decks().VolumeView());
     });
     for (int deck = 0; deck < 2; ++deck) {
         connect(DeckPanels[size_t(deck)], &TDeckPanel::PlayClicked, this,
                 [this, deck] { core_->Decks().DeckPlay(deck); });
         connect(DeckPanels[size_t(deck)], &TDeckPanel::SeekRequested, this,
-                [this, deck](qint64 ms) {
-                    TDeckControl& d = core_->Decks();
-                    TSinglePlayer& player = d.Deck(deck);
-                    const bool active = player.IsPlaying() || player.Paused;
-                    if (active && !d.Deck(1 - deck).IsPlaying()) player.SeekMs(ms);
-                });
+                [this, deck](qint64 ms) { core_->Decks().SeekDeck(deck, ms); });
     }
     connect(Fader, &TFaderPanel::FadeTimeChanged, this,
             [this](int tenths) { core_->Decks().SetFadeTime(tenths); });
@@ -160,7 +172,7 @@ void TDMMain::BindDecks()
         return core_->DeckStateOf(title);
     };
     ActPlaylist->Grid->OnPlayRow = [this](int row, bool startNow) {
-        core_->Decks().Navigator().PlayRow(row, startNow);
+        core_->Decks().PlayRow(row, startNow);
     };
-    ActPlaylist->Grid->OnCtrlEnter = [this] { core_->Decks().Navigator().CtrlEnter(); };
+    ActPlaylist->Grid->OnCtrlEnter = [this] { core_->Decks().CtrlEnter(); };
 }

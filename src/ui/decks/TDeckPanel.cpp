@@ -214,7 +214,7 @@ bool TDeckPanel::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TDeckPanel::ShowMeter(int level)
+void TDeckPanel::ShowLevel(uint32_t level)
 {
-    Peak->setValue(std::clamp(level, 0, 32768));
+    Peak->setValue(std::clamp(meter_.Show(level), 0, 32768));
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/views/TLevelMeter.h"
+
 #include <QWidget>
+
+#include <cstdint>
 
 class QLabel;
 class QProgressBar;
@@ -17,7 +21,8 @@ public:
 
     void ShowTitle(TPlayerTitle* title, const QByteArray& cover);
     void ShowPosition(double position, double length);
-    void ShowMeter(int level);  // 0..32768
+    // A level as the deck's channel gives it; the meter rule makes the meter's value of it.
+    void ShowLevel(uint32_t level);
 
     // "%02d:%02d.%01d" of whole minutes, seconds and tenths, all truncated.
     static QString TimeText(double seconds);
@@ -48,4 +53,5 @@ private:
     int deck_;
     double length_ = 0;
     int seekState_ = 0;  // 0 idle, 1 keyboard, 2 mouse
+    TLevelMeter meter_;
 };

@@ -1,73 +1,13 @@
-#include "core/audio/AudioEngine.h"
-#include "core/audio/OfflineDevice.h"
-#include "core/base/Clock.h"
 #include "core/decks/TDeckControl.h"
-#include "core/player/TPlayerPoller.h"
-#include "core/player/TSinglePlayer.h"
-#include "core/playlist/THistory.h"
-#include "core/settings/TIniImage.h"
 #include "support/AudioFixtures.h"
-#include "support/FakeOperator.h"
 #include "support/QtPrinters.h"
+#include "support/TwoDecksRig.h"
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 namespace {
-
-// Two decks on the offline device, a current playlist of 5 s titles and the deck control.
-struct TwoDecks {
-    ManualClock clock;
-    SYSTEM_IMAGE system;
-    AudioEngine engine{AudioEngine::Mode::Offline, &clock};
-    ScriptedQuestions questions;
-    DirectProgressRunner progress;
-    RecordingWait wait;
-    TCurrentPlaylist list{{questions, wait, progress, clock}};
-    THistory history;
-    std::vector<std::unique_ptr<TPlayerTitle>> titles;
-    std::unique_ptr<TSinglePlayer> deck1, deck2;
-    TPlayerPoller poller{clock};
-    std::unique_ptr<TDeckControl> decks;
-    std::vector<std::pair<int, int>> codes;  // deck, code
-
-    explicit TwoDecks(int rows = 3)
-    {
-        engine.Init(-1);
-        deck1 = std::make_unique<TSinglePlayer>(TSinglePlayer::Services{engine, clock, system}, -1);
-        deck2 = std::make_unique<TSinglePlayer>(TSinglePlayer::Services{engine, clock, system}, -1);
-        poller.Add(deck1.get());
-        poller.Add(deck2.get());
-        engine.Offline(-1)->OnBlock = [this] { poller.Tick(); };
-        decks = std::make_unique<TDeckControl>(TDeckControl::Services{
-            *deck1, *deck2, list, history, questions, engine, clock, system});
-        decks->SetFadeTime(20);  // 2 s
-        TTitleList refs;
-        for (int i = 1; i <= rows; ++i) {
-            titles.push_back(std::make_unique<TPlayerTitle>());
-            titles.back()->FileName = AudioFixtures::Path("five.wav");
-            titles.back()->Interpret = "Band";
-            titles.back()->Title = QString("T%1").arg(i);
-            refs.push_back(titles.back().get());
-        }
-        list.AppendTitles(refs, false, false);
-        // Record the state codes on top of the control's own handling.
-        for (TSinglePlayer* deck : {deck1.get(), deck2.get()}) {
-            auto handler = deck->OnStateChange;
-            deck->OnStateChange = [this, handler, deck](TSinglePlayer& p, int code) {
-                codes.emplace_back(deck == deck1.get() ? 1 : 2, code);
-                handler(p, code);
-            };
-        }
-    }
-    ~TwoDecks() { decks.reset(); }
-
-    void Render(int ms) { engine.Offline(-1)->Render(ms); }
-    QString Held(const TSinglePlayer& d) const { return d.Title ? d.Title->Title : QString("-"); }
-    bool Saw(int deck, int code) const
-    {
-        return std::find(codes.begin(), codes.end(), std::make_pair(deck, code)) != codes.end();
-    }
-};
 
 TEST(TDeckControl, AutomaticCrossFadeRunsThroughTheList)
 {
@@ -81,7 +21,7 @@ TEST(TDeckControl, AutomaticCrossFadeRunsThroughTheList)
 
     t.Render(3200);  // fade point of deck 1 at 3.0 s
     EXPECT_TRUE(t.Saw(1, TSinglePlayer::kFadePoint));
-    EXPECT_TRUE(t.decks->FadeInProgress);
+    EXPECT_TRUE(t.decks->IsFading());
     EXPECT_FALSE(t.deck2->IsPlaying());
     t.Render(1000);  // half the fade: deck 2 starts
     EXPECT_TRUE(t.deck2->IsPlaying());
@@ -93,65 +33,7 @@ TEST(TDeckControl, AutomaticCrossFadeRunsThroughTheList)
     EXPECT_EQ(t.system.title_1, AudioFixtures::Path("five.wav"));
 
     EXPECT_EQ(t.decks->FadeTimerTick(), 100.0);  // the chart's 2 s are over
-    EXPECT_FALSE(t.decks->FadeInProgress);
-}
-
-TEST(TDeckControl, FadeToNextCases)
-{
-    {  // deck 2 paused, deck 1 holds a title: deck 2 stops silently, deck 1 starts at once
-        TwoDecks t;
-        t.list.CurrentRow = 1;
-        t.decks->PlayButton();
-        t.decks->FadeToNext();  // deck 1 fades to deck 2
-        t.Render(2500);
-        ASSERT_TRUE(t.deck2->IsPlaying());
-        t.decks->FadeTimerTick();
-        ASSERT_FALSE(t.decks->FadeInProgress);
-        t.decks->Pause(true);
-        ASSERT_TRUE(t.deck2->Paused);
-        ASSERT_EQ(t.Held(*t.deck1), QString("T3"));
-        t.codes.clear();
-        t.decks->FadeToNext();
-        EXPECT_FALSE(t.deck2->IsPlaying());
-        EXPECT_FALSE(t.Saw(2, TSinglePlayer::kStopped));
-        EXPECT_TRUE(t.deck1->IsPlaying());
-        EXPECT_FALSE(t.decks->FadeInProgress);
-    }
-    {  // only deck 1 plays and deck 2 is empty: deck 1 fades out, nothing starts
-        TwoDecks t(1);
-        t.list.CurrentRow = 1;
-        t.decks->PlayButton();
-        t.deck2->SetTitle(nullptr);
-        t.decks->FadeToNext();
-        t.Render(2100);
-        EXPECT_FALSE(t.deck1->IsPlaying());
-        EXPECT_FALSE(t.deck2->IsPlaying());
-    }
-    {  // fade time 0 fades over 100 ms
-        TwoDecks t;
-        t.decks->SetFadeTime(0);
-        t.list.CurrentRow = 1;
-        t.decks->PlayButton();
-        t.decks->FadeToNext();
-        EXPECT_EQ(t.decks->FadeChartDuration, 100u);
-        t.Render(200);
-        EXPECT_TRUE(t.deck2->IsPlaying());
-        EXPECT_FALSE(t.deck1->IsPlaying());
-    }
-}
-
-TEST(TDeckControl, DeckPlayButtonsRestartOrCrossFade)
-{
-    TwoDecks t;
-    t.list.CurrentRow = 1;
-    t.decks->PlayButton();
-    t.Render(1000);
-    t.decks->DeckPlay(0);  // deck 1 plays: its title starts again
-    EXPECT_LT(t.deck1->Position(), 0.2);
-    t.decks->DeckPlay(1);  // deck 1 plays: deck 2's play button fades over
-    EXPECT_TRUE(t.decks->FadeInProgress);
-    t.Render(1100);
-    EXPECT_TRUE(t.deck2->IsPlaying());
+    EXPECT_FALSE(t.decks->IsFading());
 }
 
 TEST(TDeckControl, VolumeRamps)
@@ -159,7 +41,7 @@ TEST(TDeckControl, VolumeRamps)
     TwoDecks t;
     t.decks->SetVolume(80, true);
     t.decks->StartRamp(TDeckControl::TRamp::Mute);
-    EXPECT_EQ(t.decks->MuteStep, 4);
+    EXPECT_EQ(t.decks->VolumeRamps().Step(), 4);
     int ticks = 0;
     while (t.decks->RampRunning() && ticks < 100) {
         t.decks->MuteTimerTick();
@@ -175,7 +57,7 @@ TEST(TDeckControl, VolumeRamps)
 
     t.system.MuteValue = 10;
     t.decks->StartRamp(TDeckControl::TRamp::Silent);
-    EXPECT_EQ(t.decks->MuteStep, 3);
+    EXPECT_EQ(t.decks->VolumeRamps().Step(), 3);
     std::vector<int> seen;
     while (t.decks->RampRunning()) {
         t.decks->MuteTimerTick();
@@ -185,6 +67,51 @@ TEST(TDeckControl, VolumeRamps)
     EXPECT_EQ(seen.back(), 10);
     EXPECT_EQ(t.decks->NormalVolume(), 80);
     EXPECT_EQ(t.system.Volume, 80);
+}
+
+// The start values come from the caller (the settings), not from the control.
+TEST(TDeckControl, StartsWithTheGivenVolumeAndFadeTime)
+{
+    TwoDecks t(1, {55, 35});
+    EXPECT_EQ(t.decks->Volume(), 55);
+    EXPECT_EQ(t.decks->NormalVolume(), 55);
+    EXPECT_EQ(t.decks->FadeTime(), 35);
+    EXPECT_EQ(t.deck1->FadeTime, 3500u);
+    EXPECT_EQ(t.deck2->FadeTime, 3500u);
+    t.list.CurrentRow = 1;
+    t.decks->PlayButton();
+    EXPECT_EQ(t.deck1->Volume(), 55);
+    EXPECT_EQ(t.system.Volume, 80);  // nothing was set by the operator
+
+    t.decks->SetVolume(60, true);
+    EXPECT_EQ(t.system.Volume, 60);
+    t.decks->StartRamp(TDeckControl::TRamp::Mute);
+    t.decks->SetVolume(30, true);  // the slider is off while muted: not the normal volume
+    EXPECT_EQ(t.decks->NormalVolume(), 60);
+    EXPECT_EQ(t.system.Volume, 60);
+}
+
+TEST(TDeckControl, VolumeViewSaysWhatTheSliderShows)
+{
+    TwoDecks t;
+    t.decks->SetVolume(40, true);
+    TVolumeRamps::TView view = t.decks->VolumeView();
+    EXPECT_EQ(view.volume, 40);
+    EXPECT_TRUE(view.enabled);
+    EXPECT_FALSE(view.ramping);
+
+    t.decks->StartRamp(TDeckControl::TRamp::Silent);
+    view = t.decks->VolumeView();
+    EXPECT_FALSE(view.enabled);
+    EXPECT_TRUE(view.ramping);
+    while (t.decks->RampRunning()) t.decks->MuteTimerTick();
+    view = t.decks->VolumeView();
+    EXPECT_EQ(view.volume, 10);
+    EXPECT_FALSE(view.enabled);
+    EXPECT_FALSE(view.ramping);
+
+    t.decks->StartRamp(TDeckControl::TRamp::Normal);
+    EXPECT_TRUE(t.decks->VolumeView().enabled);
 }
 
 TEST(TDeckControl, SameTitleQuestionAndMissingFiles)
@@ -208,10 +135,6 @@ TEST(TDeckControl, SameTitleQuestionAndMissingFiles)
     EXPECT_TRUE(missing.FileMissing);
 }
 
-}  // namespace
-
-namespace {
-
 // A deck that starts while the other is empty loads the row after the started one.
 TEST(TDeckControl, StartingARowQueuesTheFollowingOne)
 {
@@ -220,7 +143,7 @@ TEST(TDeckControl, StartingARowQueuesTheFollowingOne)
         t.list.NextIndex = 1;
         t.list.CurrentRow = 2;
         if (ctrlEnter)
-            t.decks->Navigator().CtrlEnter();
+            t.decks->CtrlEnter();
         else
             t.decks->PlayButton();
         EXPECT_EQ(t.Held(*t.deck1), QString("T2")) << ctrlEnter;
@@ -228,91 +151,6 @@ TEST(TDeckControl, StartingARowQueuesTheFollowingOne)
         EXPECT_EQ(t.list.NextIndex, 4) << ctrlEnter;
     }
 }
-
-}  // namespace
-
-#include "core/decks/TDspControls.h"
-#include "core/musicdb/DMMusicDB.h"
-#include "support/TestFiles.h"
-
-#include <QTemporaryDir>
-
-namespace {
-
-struct DspRig : TwoDecks {
-    QTemporaryDir dir;
-    CountingPump pump;
-    DMMusicDB db{TMusicDBServices{&questions, &progress, &pump, &clock}};
-    TDspControls dsp{{*deck1, *deck2, questions, db}};
-    DspRig()
-    {
-        db.DatabasePath = dir.filePath("DM_DB.dmd");
-        for (TSinglePlayer* deck : {deck1.get(), deck2.get()}) {
-            deck->OnBeforePlay = [this](TSinglePlayer& d) { dsp.BeforePlay(d, decks->Volume()); };
-        }
-    }
-};
-
-TEST(TDspControls, GainsPresetsAndConversions)
-{
-    DspRig r;
-    r.dsp.SetBand(0, -60);
-    r.dsp.SetPreamp(20);
-    EXPECT_DOUBLE_EQ(r.dsp.BandGain(0), 4.0);
-
-    TDspPresetValues stored;
-    stored.Name = "Disco";
-    stored.Pitch = 1.5;
-    stored.Tempo = 4;
-    r.dsp.LoadPresets({stored});
-    r.dsp.SelectPreset(0);
-    EXPECT_EQ(r.dsp.Positions().Pitch, 150);
-    EXPECT_EQ(r.dsp.Positions().Tempo, 4);
-
-    r.dsp.SetTempo(10);
-    r.questions.Script(kAnswerNo);
-    EXPECT_EQ(r.dsp.SavePreset("disco"), 0);  // same name: asked, "Nein" keeps the old values
-    EXPECT_EQ(r.questions.asked.back().text,
-              QString("Soll die bestehende Konfiguration wirklich überschrieben werden?"));
-    EXPECT_FLOAT_EQ(r.dsp.Presets()[0].settings->Tempo, 4.0f);
-    EXPECT_EQ(r.dsp.SavePreset("Rock"), 1);
-    EXPECT_EQ(r.dsp.StoredPresets()[1].Tempo, 10.0);
-    EXPECT_FALSE(r.dsp.DeletePreset(-1));  // nothing selected: nothing happens
-}
-
-TEST(TDspControls, TitleOwnSettingsAtStartAndTheirRemoval)
-{
-    DspRig r;
-    WriteAll(r.db.DatabasePath, "[~~HEADER~~]\r\nCorrectedNotes=1\r\nClearDSP=1\r\n");
-    r.list.CurrentRow = 1;
-    r.decks->PlayButton();
-    ASSERT_TRUE(r.deck1->IsPlaying());
-    r.decks->Pause(true);
-    EXPECT_FALSE(r.dsp.SaveToTitle());  // "Speichern" while the decks are only paused
-    r.decks->Pause(false);
-
-    r.dsp.SetTempo(7);
-    ASSERT_TRUE(r.dsp.SaveToTitle());
-    TPlayerTitle* title = r.deck1->Title.Get();
-    EXPECT_TRUE(title->Dsp->Enabled);
-    EXPECT_TRUE(ReadAll(r.db.DatabasePath).contains("\nDSP=1 | "));
-
-    r.dsp.SetTempo(0);  // the deck values
-    r.decks->Stop();
-    r.decks->DeckPlay(0);  // the title starts with its own settings
-    EXPECT_EQ(r.dsp.Positions().Tempo, 7);
-    EXPECT_FALSE(r.dsp.GlobalDspShown());
-
-    ASSERT_TRUE(r.dsp.ResetTitle());
-    EXPECT_FALSE(title->Dsp->Enabled);
-    EXPECT_FALSE(ReadAll(r.db.DatabasePath).contains("\nDSP="));
-}
-
-}  // namespace
-
-#include "support/AudioFixtures.h"
-
-namespace {
 
 // Three 20 s titles with a 3 s fade, rendered in real playback time on the offline device.
 TEST(TDeckControl, ThreeTitlesAroundTheLoop)
@@ -340,9 +178,9 @@ TEST(TDeckControl, ThreeTitlesAroundTheLoop)
     t.list.CurrentRow = 1;
     t.decks->PlayButton();
     t.Render(16900);
-    EXPECT_FALSE(t.decks->FadeInProgress);
+    EXPECT_FALSE(t.decks->IsFading());
     t.Render(200);  // 17.1 s: the fade point has passed
-    EXPECT_TRUE(t.decks->FadeInProgress);
+    EXPECT_TRUE(t.decks->IsFading());
     EXPECT_GE(at(1, TSinglePlayer::kFadePoint), 0);
     t.Render(1300);  // 18.4 s: deck 2 still waits
     EXPECT_FALSE(t.deck2->IsPlaying());
@@ -376,10 +214,6 @@ TEST(TDeckControl, NextDueWithTheOtherDeckEmptyUnloadsTheEndingDeck)
     EXPECT_FALSE(t.deck2->IsPlaying());
 }
 
-}  // namespace
-
-namespace {
-
 TEST(TDeckControl, TitleFromAnotherListDisplacesTheWaitingOne)
 {
     TwoDecks t(4);
@@ -393,22 +227,82 @@ TEST(TDeckControl, TitleFromAnotherListDisplacesTheWaitingOne)
     EXPECT_EQ(t.list.NextIndex, 2);  // T2 comes next again
 }
 
-}  // namespace
-
-namespace {
-
-TEST(TDeckControl, PlayFromFirstRowStopsAPausedDeck)
+TEST(TDeckControl, MessageLoadOfAMissingFileMovesTheListOn)
 {
     TwoDecks t(3);
-    t.list.CurrentRow = 3;
+    TPlayerTitle missing;
+    missing.FileName = "/nirgends/weg.mp3";
+    t.list.NextIndex = 2;
+    t.decks->LoadTitleMessage(-1, &missing);
+    EXPECT_TRUE(missing.FileMissing);
+    EXPECT_EQ(t.Held(*t.deck1), QString("T2"));
+    EXPECT_EQ(t.list.NextIndex, 3);
+}
+
+// The meter gets the channel's level while a deck plays, and 0 when a deck falls silent.
+TEST(TDeckControl, LevelsForTheMeters)
+{
+    TwoDecks t(2);
+    std::vector<std::pair<int, uint32_t>> levels;
+    t.decks->OnShowLevel = [&levels](int deck, uint32_t level) {
+        levels.emplace_back(deck, level);
+    };
+    t.list.CurrentRow = 1;
     t.decks->PlayButton();
+    t.Render(500);
+    const auto sounding = std::find_if(levels.begin(), levels.end(),
+                                       [](const auto& l) { return l.first == 0 && l.second > 0; });
+    EXPECT_NE(sounding, levels.end());
+    // While only deck 1 plays, deck 2's meter is held at 0.
+    EXPECT_NE(std::find(levels.begin(), levels.end(), std::make_pair(1, 0u)), levels.end());
+
+    levels.clear();
     t.decks->Pause(true);
-    ASSERT_TRUE(t.deck1->Paused);
-    t.decks->PlayFromFirstRow();
-    EXPECT_EQ(t.list.CurrentRow, 1);
-    EXPECT_TRUE(t.deck2->IsPlaying() || t.deck1->IsPlaying());
-    const TSinglePlayer& playing = t.deck1->IsPlaying() ? *t.deck1 : *t.deck2;
-    EXPECT_EQ(t.Held(playing), QString("T1"));
+    EXPECT_EQ(levels, (std::vector<std::pair<int, uint32_t>>{{0, 0u}, {1, 0u}}));
+    levels.clear();
+    t.decks->Stop();
+    EXPECT_EQ(levels, (std::vector<std::pair<int, uint32_t>>{{0, 0u}, {1, 0u}}));
+}
+
+// What the clock tick shows: the rating boxes follow an active deck, the master slider follows
+// the device volume when it was changed outside the program.
+TEST(TDeckControl, ClockFollowUp)
+{
+    TwoDecks t(2);
+    TDeckControl::TClockFollowUp shown = t.decks->ClockFollowUp();
+    EXPECT_FALSE(shown.ratingEnabled);
+    EXPECT_TRUE(shown.clearRating);
+    ASSERT_TRUE(shown.masterVolume.has_value());  // the slider learns the device volume
+    EXPECT_EQ(*shown.masterVolume, t.decks->MasterVolume());
+    EXPECT_FALSE(t.decks->ClockFollowUp().masterVolume.has_value());
+
+    std::vector<int> ratings;
+    t.decks->OnShowRating = [&ratings](int note) { ratings.push_back(note); };
+    t.titles[0]->Note = -1;
+    t.list.CurrentRow = 1;
+    t.decks->PlayButton();
+    EXPECT_EQ(ratings, std::vector<int>{0});  // no note yet shows 0
+    shown = t.decks->ClockFollowUp();
+    EXPECT_TRUE(shown.ratingEnabled);
+    EXPECT_FALSE(shown.clearRating);
+    t.decks->Pause(true);
+    EXPECT_TRUE(t.decks->ClockFollowUp().ratingEnabled);  // a paused deck is active
+
+    t.decks->SetMasterVolume(40, false);  // the operator: the slider already shows it
+    EXPECT_EQ(t.decks->MasterVolume(), 40);
+    EXPECT_FALSE(t.decks->ClockFollowUp().masterVolume.has_value());
+    t.engine.SetVolume(-1, 0.7f);  // outside the program
+    shown = t.decks->ClockFollowUp();
+    ASSERT_TRUE(shown.masterVolume.has_value());
+    EXPECT_EQ(*shown.masterVolume, t.decks->MasterVolume());
+    EXPECT_FALSE(t.decks->ClockFollowUp().masterVolume.has_value());
+    t.decks->SetMasterVolume(20, true);  // busy: the device keeps its volume, the slider returns
+    EXPECT_EQ(t.decks->ClockFollowUp().masterVolume.value_or(-1), t.decks->MasterVolume());
+
+    t.decks->Stop();
+    shown = t.decks->ClockFollowUp();
+    EXPECT_FALSE(shown.ratingEnabled);
+    EXPECT_TRUE(shown.clearRating);
 }
 
 }  // namespace

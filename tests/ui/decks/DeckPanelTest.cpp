@@ -3,6 +3,7 @@
 #include "ui/widgets/TValueView.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QtTest>
@@ -51,6 +52,18 @@ private slots:
         QCOMPARE(seek.at(0).at(0).toLongLong(), 12000);
         QTest::keyPress(panel.TrackBar, Qt::Key_A);  // swallowed
         QCOMPARE(panel.TrackBar->value(), 12000);
+    }
+
+    // The meter shows the mean of both sides, falls by a fifth and drops on silence.
+    void meterFollowsTheLevel()
+    {
+        TDeckPanel panel(0);
+        panel.ShowLevel(0x20001000u);
+        QCOMPARE(panel.Peak->value(), 0x1800);
+        panel.ShowLevel(0x08000800u);
+        QCOMPARE(panel.Peak->value(), 0x1800 - (0x1800 - 0x800) / 5);
+        panel.ShowLevel(0u);
+        QCOMPARE(panel.Peak->value(), 0);
     }
 };
 
