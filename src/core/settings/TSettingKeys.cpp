@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <array>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -30,36 +31,20 @@ const QString kPresetCount = QStringLiteral("count");
 // --- the parts of the record a row's field lies in
 
 template <class Part>
-Part& PartOf(TAppSettings& s);
-template <>
-SYSTEM_IMAGE& PartOf<SYSTEM_IMAGE>(TAppSettings& s)
+Part& PartOf(TAppSettings& s)
 {
-    return s.Ini.System;
-}
-template <>
-PATH_IMAGE& PartOf<PATH_IMAGE>(TAppSettings& s)
-{
-    return s.Ini.Path;
-}
-template <>
-FILE_IMAGE& PartOf<FILE_IMAGE>(TAppSettings& s)
-{
-    return s.Ini.File;
-}
-template <>
-EXPORT_INFO& PartOf<EXPORT_INFO>(TAppSettings& s)
-{
-    return s.Ini.Export;
-}
-template <>
-TControlSettings& PartOf<TControlSettings>(TAppSettings& s)
-{
-    return s.Controls;
-}
-template <>
-TDspControlPositions& PartOf<TDspControlPositions>(TAppSettings& s)
-{
-    return s.Controls.Dsp;
+    if constexpr (std::is_same_v<Part, SYSTEM_IMAGE>)
+        return s.Ini.System;
+    else if constexpr (std::is_same_v<Part, PATH_IMAGE>)
+        return s.Ini.Path;
+    else if constexpr (std::is_same_v<Part, FILE_IMAGE>)
+        return s.Ini.File;
+    else if constexpr (std::is_same_v<Part, EXPORT_INFO>)
+        return s.Ini.Export;
+    else if constexpr (std::is_same_v<Part, TControlSettings>)
+        return s.Controls;
+    else
+        return s.Controls.Dsp;
 }
 template <class Part>
 const Part& PartOf(const TAppSettings& s)
