@@ -80,6 +80,13 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
         dirTree_.Clear();
     };
     dataView_.DeckStateOf = [this](const TPlayerTitle* title) { return DeckStateOf(title); };
+    dataSearch_.OnEnhFilterChanged = [this](bool on) {
+        settings_.Ini.System.EnhFilter = on;
+        WriteSetting(iniCtrl_, settings_, &settings_.Ini.System.EnhFilter);
+    };
+    playlistFill_.OnPlayFromFirstRow = [this] {
+        if (deckControl_) deckControl_->PlayFromFirstRow();
+    };
     // After a new database the reloaded playlists give the default tab again.
     import_.OnTitlesChanged = [this] {
         if (!currentTab_) ShowLastPlaylist();
@@ -201,7 +208,7 @@ void TDMCore::LoadDatabaseAndPlaylists()
     io_.wait.ShowWait(QStringLiteral("Duomix initialisieren"),
                       QStringLiteral("Playlisten werden geladen..."), false);
     musicDB_.LoadPlaylists();
-    // The playlist tree follows.
+    // TODO(playlist-tree): build the playlist tree here.
     io_.wait.ShowWait(QStringLiteral("Duomix initialisieren"),
                       QStringLiteral("Letzte Playliste wird geladen..."), false);
     ShowLastPlaylist();
@@ -241,8 +248,8 @@ bool TDMCore::SetActiveTitleNote(int note)
 
 void TDMCore::ShowLastPlaylist()
 {
-    // The default tab "Standard" holds "~~LAST~~"; other favourite tabs come with the playlist
-    // tree.
+    // The default tab "Standard" holds "~~LAST~~".
+    // TODO(playlist-tree): show the favourite tabs and select the tab of "LastPlaylist".
     const QString last = QStringLiteral("~~LAST~~");
     DMPlayList* playlist = musicDB_.FindPlaylist(last);
     if (!playlist) playlist = musicDB_.CreateLastPlaylist();
@@ -275,12 +282,9 @@ void TDMCore::PlayCommandLineFile()
     const QString path = QFileInfo(commandLine_.first()).absoluteFilePath();
     commandLine_.clear();
     if (!QFileInfo(path).isFile()) return;
-    TPlayerTitle* title = musicDB_.FindTitle(path);
-    if (!title) {
-        temporaries_.push_back(MakeTitleFromFile(path));
-        title = temporaries_.back().get();
-        title->Temporary = true;
-    }
+    const TTitleList titles = TitlesOfPaths({path}, TOutsideFiles::AsTemporary);
+    TPlayerTitle* title = titles.empty() ? nullptr : titles.front().Get();
+    if (!title) return;
     navigator_.TitleDisplaced();
     if (!deckControl_->LoadIntoIdleDeck(title)) return;
     deckControl_->FadeToNext();
@@ -289,19 +293,7 @@ void TDMCore::PlayCommandLineFile()
 void TDMCore::ClockTick()
 {
     // The rating boxes and the master volume follow the decks: TDeckControl::ClockFollowUp.
-    dataSearch_.ClockTick(filterEditText_, busy_ || starting_);
-}
-
-void TDMCore::SetEnhFilter(bool on)
-{
-    settings_.Ini.System.EnhFilter = on;
-    iniCtrl_.WriteBool(QStringLiteral("System"), QStringLiteral("EnhFilter"), on);
-}
-
-void TDMCore::FilterEdited(const QString& text)
-{
-    filterEditText_ = text;
-    dataSearch_.Edited();
+    dataSearch_.ClockTick(Loading());
 }
 
 bool TDMCore::FormCloseQuery()
@@ -365,7 +357,66 @@ void TDMCore::UnloadDecks()
 
 void TDMCore::SaveDatabase()
 {
-    // The tag write-back of changed titles joins here with the tag writer; the sections of
-    // changed titles were written when they changed.
+    // The sections of changed titles were written when they changed.
+    // TODO(tag-writer): write the tags of changed titles back into their files here.
     musicDB_.RemoveMarked();
+}
+
+std::optional<TImportDialogStart> TDMCore::ImportDialogStart() const
+{
+    if (busy_) return std::nullopt;
+    return import_.DialogStart();
+}
+
+void TDMCore::RunImport(const TImportChoice& choice)
+{
+    RunBusy("Import", [this, &choice] { import_.Run(choice); });
+}
+
+void TDMCore::RefreshAllTitles()
+{
+    RunBusy("Titelinformationen aktualisieren", [this] { import_.RefreshAll(); });
+}
+
+void TDMCore::RunBusy(const char* what, const std::function<void()>& job)
+{
+    if (busy_) return;
+    // Cleared on every way out; a wait dialog the job left open closes with it.
+    struct BusyHold {
+        TDMCore& core;
+        explicit BusyHold(TDMCore& c) : core(c) { core.busy_ = true; }
+        ~BusyHold()
+        {
+            core.busy_ = false;
+            core.io_.wait.CloseWait();
+        }
+    } hold(*this);
+    try {
+        job();
+    } catch (...) {
+        Logging::LogCaught(lcApp(), what);
+    }
+}
+
+void TDMCore::PlayHandedOverFile(const QString& file)
+{
+    if (file.isEmpty() || !playerControlsEnabled_) return;
+    SetCommandLine({file});
+    PlayCommandLineFile();
+}
+
+TTitleList TDMCore::TitlesOfPaths(const QStringList& paths, TOutsideFiles outside)
+{
+    TTitleList titles;
+    for (const QString& path : paths) {
+        if (TPlayerTitle* title = musicDB_.FindTitle(path)) {
+            titles.push_back(title);
+            continue;
+        }
+        if (outside != TOutsideFiles::AsTemporary || !QFileInfo(path).isFile()) continue;
+        temporaries_.push_back(MakeTitleFromFile(path));
+        temporaries_.back()->Temporary = true;
+        titles.push_back(temporaries_.back().get());
+    }
+    return titles;
 }

@@ -11,6 +11,7 @@
 
 #include "core/playlist/TCurrentPlaylist.h"
 #include "core/playlist/THistory.h"
+#include "core/playlist/TPlaylistFill.h"
 #include "core/playlist/TPlaylistNavigator.h"
 
 #include "core/musicdb/DMMusicDB.h"
@@ -23,11 +24,18 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TPlayerPoller;
 class TSinglePlayer;
 class TDeckControl;
 class TDspControls;
+
+// What becomes of a path the database does not hold (TDMCore::TitlesOfPaths).
+enum class TOutsideFiles {
+    Skip,         // drops onto the lists: their sources carry database titles only
+    AsTemporary,  // a file handed over to play: a Temporary title made from the file
+};
 
 // Owns the program's objects and rules for the life of the process; the main window holds one
 // and shows it. Everything here runs on the window thread.
@@ -68,6 +76,8 @@ public:
 
     bool Busy() const { return busy_; }
     void SetBusy(bool busy) { busy_ = busy; }
+    // A start or an import is loading: views do not follow selections, the search waits.
+    bool Loading() const { return busy_ || starting_; }
     bool ShuttingDown() const { return shuttingDown_; }
     bool Starting() const { return starting_; }
     bool PlayerControlsEnabled() const { return playerControlsEnabled_; }
@@ -79,7 +89,6 @@ public:
     const TEnvironment& Environment() const { return env_; }
     const Services& Io() const { return io_; }
     DMMusicDB& MusicDB() { return musicDB_; }
-    TFolderImport& Import() { return import_; }
     TDeckControl& Decks() { return *deckControl_; }
     TDspControls& Dsp() { return *dsp_; }
     THistory& History() { return history_; }
@@ -111,15 +120,28 @@ public:
     TCurrentPlaylist& ActPlayList() { return actPlayList_; }
     // Which row of the current playlist comes next; reaches the decks through TDeckPair.
     TPlaylistNavigator& Navigator() { return navigator_; }
-    // The database view, its search and the tree of imported folders.
+    // The database view, its search and the tree of imported folders. The search's
+    // "Erweiterte Filterfunktion verwenden" is stored the moment it is switched.
     TDataViewModel& DataView() { return dataView_; }
     TDataSearch& DataSearch() { return dataSearch_; }
     TFolderTree& DirTree() { return dirTree_; }
-    // An edit of the search field; the clock tick applies it after the quiet time.
-    void FilterEdited(const QString& text);
-    const QString& FilterEditText() const { return filterEditText_; }
-    // "Erweiterte Filterfunktion verwenden" switched: stored at once.
-    void SetEnhFilter(bool on);
+    // Fills the current playlist from the views and plays it from its first row.
+    TPlaylistFill& PlaylistFill() { return playlistFill_; }
+
+    // The import dialog's start; none while the program is busy (a load or an import runs).
+    std::optional<TImportDialogStart> ImportDialogStart() const;
+    // The chosen import, and "Alle Titelinformationen aktualisieren...": the busy flag is held
+    // until the job ends, also when an exception escapes it; that one is logged and the program
+    // goes on.
+    void RunImport(const TImportChoice& choice);
+    void RefreshAllTitles();
+    // A file handed over by a second start plays at once, from the moment the player controls
+    // are enabled; before, and for an empty text, nothing happens.
+    void PlayHandedOverFile(const QString& file);
+    // Paths dropped or handed over, as titles in their order: the database's title of a path;
+    // otherwise, as asked, a Temporary title made from the existing file (kept until its deck
+    // lets it go) or nothing.
+    TTitleList TitlesOfPaths(const QStringList& paths, TOutsideFiles outside);
     // The playlist of the selected favourite tab.
     DMPlayList* CurrentTabPlaylist() const { return currentTab_.Get(); }
 
@@ -134,6 +156,7 @@ private:
     void SaveDatabase();
     void ReleaseAudioOutput();
     void ShowCloseError(const QString& text);
+    void RunBusy(const char* what, const std::function<void()>& job);
 
     Services io_;
     TEnvironment env_;
@@ -152,7 +175,7 @@ private:
     TDataViewModel dataView_;
     TDataSearch dataSearch_;
     TFolderTree dirTree_;
-    QString filterEditText_;
+    TPlaylistFill playlistFill_{actPlayList_};
 
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<TSinglePlayer> deck1_;

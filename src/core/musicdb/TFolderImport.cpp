@@ -10,6 +10,16 @@
 #include "core/base/ProgressRunner.h"
 #include "core/settings/TIniImage.h"
 
+TImportDialogStart TFolderImport::DialogStart() const
+{
+    TImportDialogStart start;
+    start.initial.folder = ini_.Path.last_scan;
+    start.initial.fileTypes = ini_.System.FileTypes;
+    start.addToOldEnabled = io_.db.Count() > 0;
+    start.initial.addToOld = start.addToOldEnabled;
+    return start;
+}
+
 void TFolderImport::Run(const TImportChoice& choice)
 {
     imported_ = 0;

@@ -16,6 +16,14 @@ class ProgressRunner;
 class WaitIndicator;
 struct INI_IMAGE;
 
+// What the import dialog opens with.
+struct TImportDialogStart {
+    TImportChoice initial;  // the last import folder and the stored file types
+    // "Gefundene Dateien zur existenten DB hinzufügen?" may be ticked only when there is a
+    // database to add to; with an empty one it is off and stays off.
+    bool addToOldEnabled = true;
+};
+
 // Fills the database from folders: the scan collects the files not yet catalogued, a progress
 // job reads their tags, and the result is committed, optionally kept as an import playlist, and
 // saved once. The same tag read refreshes titles already in the database. Window thread only.
@@ -32,11 +40,13 @@ public:
 
     TFolderImport(Services services, INI_IMAGE& ini) : io_(services), ini_(ini) {}
 
-    // An import playlist was created: its node is selected.
+    // An import playlist was created.
+    // TODO(playlist-tree): select its node (with "ViewImportedPlaylist"); nothing listens yet.
     std::function<void(DMPlayList& playlist)> OnImportPlaylist;
     // Titles were added or changed: the trees and views are built anew.
     std::function<void()> OnTitlesChanged;
 
+    TImportDialogStart DialogStart() const;
     // Runs the import the operator chose in the dialog.
     void Run(const TImportChoice& choice);
     // Titles that the last import committed; 0 after a cancel or when nothing was new.

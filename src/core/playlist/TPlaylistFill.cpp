@@ -1,19 +1,48 @@
 #include "TPlaylistFill.h"
 
-void TPlaylistFill::Fill(TCurrentPlaylist& list, const TTitleList& titles, Mode mode, bool fromView)
+void TPlaylistFill::Fill(const TTitleList& titles, Mode mode, Source source)
 {
+    if (titles.empty()) return;
+    const bool fromView = source == Source::DatabaseView;
     switch (mode) {
         case Mode::Load:
-            list.ShowPlaylist({});
-            list.AppendTitles(titles, fromView, fromView);
-            list.NextIndex = 1;
-            list.CurrentRow = list.DataRowCount() > 0 ? 1 : 0;
+            // TODO(playlist-tree): select the favourite tab of "~~LAST~~" first; until the
+            // favourite tabs exist the list always shows that playlist.
+            list_.ShowPlaylist({});
+            list_.AppendTitles(titles, fromView, fromView);
+            list_.NextIndex = 1;
+            list_.CurrentRow = list_.DataRowCount() > 0 ? 1 : 0;
             break;
         case Mode::Append:
-            list.AppendTitles(titles, fromView, fromView);
+            list_.AppendTitles(titles, fromView, fromView);
             break;
         case Mode::Insert:
-            list.InsertTitles(titles);
+            list_.InsertTitles(titles);
             break;
     }
+}
+
+void TPlaylistFill::LoadAndPlay(const TTitleList& titles, Source source)
+{
+    if (titles.empty()) return;
+    Fill(titles, Mode::Load, source);
+    if (OnPlayFromFirstRow) OnPlayFromFirstRow();
+}
+
+void TPlaylistFill::Drop(const TTitleList& titles, int row)
+{
+    if (titles.empty()) return;
+    if (list_.IsDataRow(row)) {
+        list_.CurrentRow = row;
+        list_.InsertTitles(titles);
+    } else {
+        list_.AppendTitles(titles, true, true);
+    }
+}
+
+void TPlaylistFill::DropRow(int from, int row)
+{
+    const int to = list_.IsDataRow(row) ? row : list_.DataRowCount();
+    list_.RowMoved(from, to);
+    list_.CurrentRow = to;
 }

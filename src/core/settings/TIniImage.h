@@ -5,7 +5,12 @@
 #include <array>
 #include <cstdint>
 
-// The settings record: what the program keeps of its settings while it runs.
+// The settings record: what the program keeps of its settings while it runs. The defaults of
+// every stored field come from the key table (TSettingKeys.h), the one place that names a key,
+// its default and how it is read and written; a default-constructed record holds them.
+
+// Tag of the constructors that leave a record's stored fields zero, for the key table to fill.
+struct TBareRecord {};
 
 enum class PlaylistColumnSwitch {
     Interpret,
@@ -36,6 +41,7 @@ enum class FontView { DirTree, PlaylistTree, MusicDB, ActPlaylist, WishlistView 
 inline constexpr std::array<const char*, 12> kPlaylistColumnKeys = {
     "Interpret", "Title",    "Length", "Note",  "PlayCount", "LastPlay",
     "Album",     "Filename", "Track",  "Genre", "Year",      "Comment"};
+// The current playlist's designed column switches (also the chooser's starting state).
 inline constexpr std::array<bool, 12> kPlaylistColumnDefaults = {
     true, true, false, false, true, true, false, false, false, false, false, false};
 inline constexpr std::array<const char*, 8> kFileTypeKeys = {"mp1", "mp2", "mp3", "wav",
@@ -69,38 +75,41 @@ struct FILE_IMAGE {
 };
 
 struct SYSTEM_IMAGE {
-    int32_t SoundDevice = -1;
-    int32_t PreDevice = -1;
-    int32_t StatisticsTime = 50;
-    int32_t MuteValue = 10;
-    int32_t Volume = 80;
-    int32_t PichRange = 1;
-    int32_t FilterTimeout = 1000;
+    SYSTEM_IMAGE();  // the key table's defaults
+    explicit SYSTEM_IMAGE(TBareRecord) {}
 
-    bool SaveTags = true;
-    bool check_pl_entries = true;
-    bool SaveStatistics = true;
+    int32_t SoundDevice = 0;
+    int32_t PreDevice = 0;
+    int32_t StatisticsTime = 0;
+    int32_t MuteValue = 0;
+    int32_t Volume = 0;
+    int32_t PichRange = 0;
+    int32_t FilterTimeout = 0;
+
+    bool SaveTags = false;
+    bool check_pl_entries = false;
+    bool SaveStatistics = false;
     bool RemovePlayedTitlesFromPlaylist = false;
     bool UseRamCache = false;
     bool AutoSavePlaylistTab = true;  // not stored; true after reading
     bool SaveNewImportAsPlaylist = false;
     bool ViewImportedPlaylist = false;
     bool EnhFilter = false;
-    bool FadePlayPrevNext = true;
+    bool FadePlayPrevNext = false;
 
-    QString last_db_selection = QStringLiteral("--");
-    QString last_pl_selection = QStringLiteral("--");
+    QString last_db_selection;
+    QString last_pl_selection;
     QString title_1;
     QString title_2;
-    QString LastPlaylist = QStringLiteral("~~LAST~~");
+    QString LastPlaylist;
 
-    std::array<bool, 12> PlaylistColumns = kPlaylistColumnDefaults;
-    std::array<bool, 8> FileTypes = {true, true, true, true, true, true, true, true};
-    std::array<bool, 8> Associated = {};
-    std::array<bool, 7> Confirm = {true, true, true, true, true, true, true};
+    std::array<bool, 12> PlaylistColumns = {};
+    std::array<bool, 8> FileTypes = {};
+    std::array<bool, 8> Associated = {};  // not stored; read from the desktop's defaults
+    std::array<bool, 7> Confirm = {};
 
-    std::array<int32_t, 5> FontSize = {10, 10, 10, 10, 10};
-    std::array<bool, 5> FontBold = {false, false, false, true, false};
+    std::array<int32_t, 5> FontSize = {};
+    std::array<bool, 5> FontBold = {};
     std::array<bool, 5> FontItalic = {};
 
     bool& Confirmation(ConfirmSwitch which) { return Confirm[size_t(which)]; }
@@ -112,12 +121,19 @@ struct SYSTEM_IMAGE {
 };
 
 struct EXPORT_INFO {
+    EXPORT_INFO();  // the key table's defaults
+    explicit EXPORT_INFO(TBareRecord) {}
+
     QString LastExportPath;
 
     bool operator==(const EXPORT_INFO&) const = default;
 };
 
+// The folders and files have no constant defaults: they follow the environment when read.
 struct INI_IMAGE {
+    INI_IMAGE() = default;
+    explicit INI_IMAGE(TBareRecord bare) : System(bare), Export(bare) {}
+
     PATH_IMAGE Path;
     FILE_IMAGE File;
     SYSTEM_IMAGE System;

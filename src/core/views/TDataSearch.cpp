@@ -30,12 +30,18 @@ QString TDataSearch::ColumnsText(int32_t columns)
     return ticked.isEmpty() ? QStringLiteral("Keine") : ticked.join(QStringLiteral(", "));
 }
 
-bool TDataSearch::ClockTick(const QString& fieldText, bool loading)
+void TDataSearch::Edited(const QString& fieldText)
+{
+    fieldText_ = fieldText;
+    lastEditMs_ = clock_.NowMs();
+}
+
+bool TDataSearch::ClockTick(bool loading)
 {
     if (loading) return false;
-    if (fieldText.compare(lastText_, Qt::CaseInsensitive) == 0) return false;
+    if (fieldText_.compare(lastText_, Qt::CaseInsensitive) == 0) return false;
     if (clock_.NowMs() - lastEditMs_ <= FilterTimeout) return false;
-    Apply(fieldText);
+    Apply(fieldText_);
     return true;
 }
 
@@ -65,20 +71,34 @@ void TDataSearch::Apply(const QString& text)
 
 void TDataSearch::Reset()
 {
+    fieldText_.clear();
     lastText_.clear();
     active_ = false;
     view_.Filter().Clear();
     view_.ApplyFilter();
 }
 
-void TDataSearch::ColumnsChanged(int32_t columns, const QString& fieldText)
+void TDataSearch::ColumnsChanged(int32_t columns)
 {
     FilterColumns = columns;
-    if (!fieldText.isEmpty()) Apply(lastText_);
+    if (!fieldText_.isEmpty()) Apply(lastText_);
 }
 
-void TDataSearch::EnhFilterChanged(bool on, const QString& fieldText)
+void TDataSearch::EnhFilterChanged(bool on)
 {
     EnhFilter = on;
-    Apply(fieldText);
+    if (OnEnhFilterChanged) OnEnhFilterChanged(on);
+    Apply(fieldText_);
+}
+
+const QString& TDataSearch::FilterChanged()
+{
+    // No condition left (a reset, an emptied filter row, a search over no column): the field
+    // shows nothing either, and nothing waits to be applied.
+    if (view_.Filter().IsEmpty()) {
+        fieldText_.clear();
+        lastText_.clear();
+        active_ = false;
+    }
+    return fieldText_;
 }

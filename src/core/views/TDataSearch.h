@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/base/Clock.h"
+#include "core/settings/AppSettings.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class TDataViewModel;
 
@@ -20,22 +22,32 @@ public:
 
     TDataSearch(TDataViewModel& view, const Clock& clock) : view_(view), clock_(clock) {}
 
-    bool EnhFilter = false;        // the text is a word list
-    int32_t FilterColumns = -1;    // bit set over the chooser's items
-    int32_t FilterTimeout = 1000;  // milliseconds
+    // The stored switches (the core sets them at start); the settings' defaults until then.
+    bool EnhFilter = TAppSettings::Defaults().Ini.System.EnhFilter;  // the text is a word list
+    // Bit set over the chooser's items.
+    int32_t FilterColumns = TAppSettings::Defaults().Controls.FilterColumns;
+    int32_t FilterTimeout = TAppSettings::Defaults().Ini.System.FilterTimeout;  // milliseconds
 
-    // Each edit of the field records the moment.
-    void Edited() { lastEditMs_ = clock_.NowMs(); }
+    // EnhFilter was switched by the operator: the core stores it at once.
+    std::function<void(bool on)> OnEnhFilterChanged;
+
+    // Each edit of the field records its text and the moment.
+    void Edited(const QString& fieldText);
+    // The text the search field holds (what the operator typed, or what the search made of it).
+    const QString& FieldText() const { return fieldText_; }
     // The clock timer's check: applies the field's text after the quiet time; answers whether it
     // did.
-    bool ClockTick(const QString& fieldText, bool loading);
+    bool ClockTick(bool loading);
     void Apply(const QString& text);
     // The field, the stored text and every condition emptied.
     void Reset();
     // The chooser changed: again with the last applied text when the field holds one.
-    void ColumnsChanged(int32_t columns, const QString& fieldText);
-    // EnhFilter switched: again with the field's text.
-    void EnhFilterChanged(bool on, const QString& fieldText);
+    void ColumnsChanged(int32_t columns);
+    // EnhFilter switched: stored, then again with the field's text.
+    void EnhFilterChanged(bool on);
+    // The view's filter changed (by the search or the filter row): when no condition is left the
+    // field is emptied too. Answers the text the field shows now.
+    const QString& FilterChanged();
 
     const QString& LastText() const { return lastText_; }
     bool Active() const { return active_; }
@@ -43,6 +55,7 @@ public:
 private:
     TDataViewModel& view_;
     const Clock& clock_;
+    QString fieldText_;
     QString lastText_;
     bool active_ = false;
     int64_t lastEditMs_ = 0;

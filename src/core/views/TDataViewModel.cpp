@@ -241,6 +241,39 @@ void TDataViewModel::SetGroupColumns(const std::vector<TDataColumn>& columns)
     Rebuild();
 }
 
+bool TDataViewModel::AddGroupColumn(TDataColumn column)
+{
+    if (!DataColumnInfo(column).filterable) return false;
+    if (std::find(groupColumns_.begin(), groupColumns_.end(), column) != groupColumns_.end())
+        return false;
+    std::vector<TDataColumn> columns = groupColumns_;
+    columns.push_back(column);
+    SetGroupColumns(columns);
+    return true;
+}
+
+TGridState TDataViewModel::StoredGridState(TGridState shown) const
+{
+    shown.groups.clear();
+    for (TDataColumn column : groupColumns_) {
+        shown.groups.push_back(int(column));
+        for (TGridState::Column& c : shown.columns) {
+            if (c.index == int(column)) c.hidden = false;
+        }
+    }
+    return shown;
+}
+
+void TDataViewModel::RestoreGroupColumns(const std::vector<int>& columns, bool grouping)
+{
+    if (!grouping) return;
+    std::vector<TDataColumn> restored;
+    for (int column : columns) {
+        if (column >= 0 && column < kDataColumnCount) restored.push_back(TDataColumn(column));
+    }
+    SetGroupColumns(restored);
+}
+
 int TDataViewModel::Compare(TDataColumn column, int rowA, int rowB) const
 {
     const Row& a = rows_[size_t(rowA)];
@@ -364,6 +397,11 @@ double TDataViewModel::LengthSum() const
 QString TDataViewModel::StatusText(int databaseCount) const
 {
     return QString::asprintf("%d/%d Titel", VisibleCount(), databaseCount);
+}
+
+QString TDataViewModel::HitText() const
+{
+    return filter_.IsEmpty() ? QString() : QString::asprintf(" [%d Treffer]", VisibleCount());
 }
 
 TTitleList TDataViewModel::Titles(const std::vector<int>& rows, bool onlyMp3) const

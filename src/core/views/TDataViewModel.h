@@ -4,6 +4,7 @@
 #include "TDataFilter.h"
 #include "core/musicdb/DMMusicDB.h"
 
+#include "core/settings/TGridState.h"
 #include "core/titles/PlaylistCells.h"
 
 #include <QCollator>
@@ -90,6 +91,13 @@ public:
     bool Sorted() const { return sorted_; }
     // Columns that are not groupable are ignored; an empty list ungroups.
     void SetGroupColumns(const std::vector<TDataColumn>& columns);
+    // Groups by one more column; false when it is not groupable or already grouped.
+    bool AddGroupColumn(TDataColumn column);
+    // The grid state to store ("DataView"): the columns and sort as the grid shows them, with the
+    // grouped columns. A grouped column is hidden only while grouped, so it is stored as shown.
+    TGridState StoredGridState(TGridState shown) const;
+    // The grouped columns of a stored grid state: they come back only while grouping is on.
+    void RestoreGroupColumns(const std::vector<int>& columns, bool grouping);
     const std::vector<TDataColumn>& GroupColumns() const { return groupColumns_; }
     const std::vector<TDataGroup>& Groups() const { return groups_; }
     const std::vector<int>& RootGroups() const { return rootGroups_; }
@@ -101,10 +109,14 @@ public:
     QString FooterText() const { return LengthSumText(LengthSum()); }
     // "%d/%d Titel": rows that pass the filter, titles of the database.
     QString StatusText(int databaseCount) const;
+    // The hit label beside the search: " [%d Treffer]" while a filter holds, else nothing.
+    QString HitText() const;
 
     // --- the selected rows
     // Valid records of the rows in the given order; optionally only ".mp3" files.
     TTitleList Titles(const std::vector<int>& rows, bool onlyMp3 = false) const;
+    // Valid records of every row that passes the filter, in the visible order.
+    TTitleList VisibleTitles() const { return Titles(visible_); }
     // A rating or favourite picked for the selected rows: one partial save, no tags written.
     int SetNote(DMMusicDB& database, const std::vector<int>& rows, int note);
     int SetFavorit(DMMusicDB& database, const std::vector<int>& rows, bool favorit);

@@ -104,3 +104,23 @@ TFolderTree::Node* TFolderTree::Locate(const QString& filePath) const
     }
     return node;
 }
+
+QString TFolderTree::SelectionText(const Node* node)
+{
+    QStringList names;
+    for (const Node* up = node; up; up = up->parent) names.prepend(up->name);
+    return names.isEmpty() ? QStringLiteral("--") : names.join(QStringLiteral(" | "));
+}
+
+TFolderTree::Node* TFolderTree::NodeOfSelectionText(const QString& text) const
+{
+    if (text.isEmpty() || text == QLatin1String("--")) return nullptr;
+    const std::vector<std::unique_ptr<Node>>* level = &roots_;
+    Node* node = nullptr;
+    for (const QString& name : text.split(QStringLiteral(" | "))) {
+        node = FindIn(*level, name.trimmed());
+        if (!node) return nullptr;
+        level = &node->children;
+    }
+    return node;
+}

@@ -41,6 +41,12 @@ public:
     // A folder path's components (the root separator dropped).
     static QStringList Components(QStringView folderPath);
 
+    // The stored focus of the tree ("System" "last_db_selection"): the node's names from the root
+    // joined by " | ", "--" for none; and back to the node (names trimmed, letter case ignored),
+    // none when the text names no node completely.
+    static QString SelectionText(const Node* node);
+    Node* NodeOfSelectionText(const QString& text) const;
+
 private:
     std::vector<std::unique_ptr<Node>> roots_;
 };

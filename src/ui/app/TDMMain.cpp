@@ -25,7 +25,6 @@
 #include <QDate>
 #include <QDesktopServices>
 #include <QDockWidget>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -51,7 +50,11 @@ struct PanelInfo {
     const char* buttonCaption;
 };
 
-// The sixteen dock panels with their view buttons.
+// The sixteen dock panels with their view buttons. Eight of them hold an empty frame until their
+// content is built: TODO(cover-panel) "CD-Cover", TODO(spectrum-panel) "Spectrum",
+// TODO(history-panel) "Verlauf", TODO(export-panel) "Export", TODO(tag-panel) "Musik Tag's
+// bearbeiten", TODO(wishlist-panel) "Wunschliste", TODO(jingle-panel) "Jingleplayer",
+// TODO(monitor-panel) "Monitor".
 constexpr PanelInfo kPanels[] = {
     {"NavigatorPanel", "Musik Navigator", "View_MusicNavigator", "Musik Navigator"},
     {"Player_1_Panel", "Player -1-", "View_Player1", "Player -1-"},
@@ -114,8 +117,8 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
     ClockMatrix = new TLcdMatrix(12, 2, Panel(QStringLiteral("ClockPanel")));
     ClockMatrix->setObjectName(QStringLiteral("ClockMatrix"));
     Panel(QStringLiteral("ClockPanel"))->setWidget(ClockMatrix);
-    ActPlaylist =
-        new TActPlaylistPanel(core_->ActPlayList(), Panel(QStringLiteral("ActPlaylistPanel")));
+    ActPlaylist = new TActPlaylistPanel(core_->ActPlayList(), core_->PlaylistFill(),
+                                        Panel(QStringLiteral("ActPlaylistPanel")));
     Panel(QStringLiteral("ActPlaylistPanel"))->setWidget(ActPlaylist);
     for (int d = 0; d < 2; ++d) {
         DeckPanels[size_t(d)] = new TDeckPanel(d, this);
@@ -126,7 +129,9 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
     Panel(QStringLiteral("FaderPanel"))->setWidget(Fader);
     Equalizer = new TEqualizerPanel(core_->Dsp(), this);
     Panel(QStringLiteral("DspPanel"))->setWidget(Equalizer);
-    MusicDb = new TMusicDbPanel(*core_, Panel(QStringLiteral("MusicDBPanel")));
+    MusicDb = new TMusicDbPanel({core_->DataView(), core_->DataSearch(), core_->MusicDB(),
+                                 core_->PlaylistFill(), core_->Settings().Controls},
+                                Panel(QStringLiteral("MusicDBPanel")));
     Panel(QStringLiteral("MusicDBPanel"))->setWidget(MusicDb);
     Navigator = new TMusicNavigator(core_->DirTree(), Panel(QStringLiteral("NavigatorPanel")));
     Panel(QStringLiteral("NavigatorPanel"))->setWidget(Navigator);
@@ -136,8 +141,10 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
     CreateStatusBar();
     BindDecks();
 
-    pos_ = TWindowPos::FromText(core_->IniCtrl().ReadString(
-        QStringLiteral("Main"), QStringLiteral("Pos"), TWindowPos().ToText()));
+    // The window is placed before the settings are read: its position is read ahead.
+    TControlSettings& controls = core_->Settings().Controls;
+    ReadSetting(core_->IniCtrl(), core_->Settings(), &controls.Pos);
+    pos_ = controls.Pos;
     setWindowTitle(CaptionText());
     ClockTimer->start();
 }
@@ -228,8 +235,8 @@ void TDMMain::CreateCommands()
     QAction* close = start->addAction(QStringLiteral("Beenden"), this, [this] { this->close(); });
     close->setObjectName(QStringLiteral("CloseDuomix_Btn"));
     QAction* help = start->addAction(QStringLiteral("Hilfe"), this, [this] {
-        const QString page = core_->IniImage().Path.Install + QStringLiteral("/help/index.html");
-        if (QFileInfo::exists(page)) QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+        const QString page = HelpPageFile(core_->IniImage().Path);
+        if (!page.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(page));
     });
     help->setObjectName(QStringLiteral("HelpBtn"));
     QAction* about = start->addAction(QStringLiteral("Über Duomix..."), this, [this] {
@@ -245,7 +252,7 @@ void TDMMain::CreateCommands()
                                        [this] { StartImport(); });
     import->setObjectName(QStringLiteral("ImportFolder_Btn"));
     QAction* refresh = start->addAction(QStringLiteral("Alle Titelinformationen aktualisieren..."),
-                                        this, [this] { core_->Import().RefreshAll(); });
+                                        this, [this] { core_->RefreshAllTitles(); });
     refresh->setObjectName(QStringLiteral("RefreshAllTitles_Btn"));
 
     auto* view = addToolBar(QStringLiteral("Ansicht"));
@@ -341,7 +348,8 @@ void TDMMain::HandleDmMessage(DmMessage message, qintptr first)
             StartImport();
             break;
         default:
-            // Covers, deck loads and the tag panel answer here as their panels arrive.
+            // TODO(cover-panel): ShowCover. TODO(deck-messages): LoadTitle.
+            // TODO(tag-panel): ShowTagCover and RefreshTagPanel.
             break;
     }
 }
@@ -350,7 +358,7 @@ void TDMMain::DeferredStartup()
 {
     setWindowTitle(CaptionText());
     QCoreApplication::processEvents();
-    // The last layout is applied here (layouts issue).
+    // TODO(layouts): apply the last layout here.
     AlphaBlendTimer->start();
     core_->DeferredStartup();
     ActPlaylist->Grid->SyncFromList();
@@ -363,8 +371,8 @@ void TDMMain::ConnectMusicDb()
     TDirTreeView* tree = Navigator->DirTree;
     tree->OnSelectionTitles = [this] { ShowFolderSelection(); };
     const auto fill = [this](TPlaylistFill::Mode mode) {
-        const TTitleList titles = Navigator->DirTree->SelectionTitles();
-        if (!titles.empty()) TPlaylistFill::Fill(core_->ActPlayList(), titles, mode, false);
+        core_->PlaylistFill().Fill(Navigator->DirTree->SelectionTitles(), mode,
+                                   TPlaylistFill::Source::FolderTree);
     };
     tree->OnAppendToPlaylist = [fill] { fill(TPlaylistFill::Mode::Append); };
     connect(Navigator->LoadFolderBtn, &QToolButton::clicked, this,
@@ -386,14 +394,13 @@ void TDMMain::ConnectMusicDb()
     MusicDb->OnLoadTitle = [this](TPlayerTitle* title, bool start) {
         core_->Decks().LoadFromOtherList(title, start);
     };
-    MusicDb->OnPlayFromFirstRow = [this] { core_->Decks().PlayFromFirstRow(); };
     auto* playFolder = new QToolButton(Navigator);
     playFolder->setObjectName(QStringLiteral("LoadFolderInPlaylistAndPlay_Btn"));
     playFolder->setText(QStringLiteral("Als Playliste abspielen"));
     Navigator->layout()->addWidget(playFolder);
-    connect(playFolder, &QToolButton::clicked, this, [this, fill] {
-        fill(TPlaylistFill::Mode::Load);
-        core_->Decks().PlayFromFirstRow();
+    connect(playFolder, &QToolButton::clicked, this, [this] {
+        core_->PlaylistFill().LoadAndPlay(Navigator->DirTree->SelectionTitles(),
+                                          TPlaylistFill::Source::FolderTree);
     });
 
     // F5 and F7 are consumed even while their panel is hidden.
@@ -433,8 +440,8 @@ void TDMMain::ConnectMusicDb()
 
 void TDMMain::ShowFolderSelection()
 {
-    // Loads (start, tree rebuild) do not refill the grid.
-    if (core_->Busy() || core_->Starting() || !Navigator->FoldersShown()) return;
+    // Loads (start, import) do not refill the grid; it shows the folders while they are shown.
+    if (core_->Loading() || !Navigator->FoldersShown()) return;
     MusicDb->ShowTitles(Navigator->DirTree->SelectionTitles());
 }
 
@@ -506,22 +513,14 @@ void TDMMain::PlayHandedOverFile(const QString& file)
     if (isMinimized()) showNormal();
     raise();
     activateWindow();
-    if (file.isEmpty() || !core_->PlayerControlsEnabled()) return;
-    core_->SetCommandLine({file});
-    core_->PlayCommandLineFile();
+    core_->PlayHandedOverFile(file);
 }
 
 void TDMMain::StartImport()
 {
-    if (core_->Busy()) return;
-    TImportChoice initial;
-    initial.folder = core_->IniImage().Path.last_scan;
-    initial.fileTypes = core_->IniImage().System.FileTypes;
-    const auto choice = TSelectFolder::Execute(this, initial, core_->MusicDB().Count() == 0);
-    if (!choice) return;
-    core_->SetBusy(true);
-    core_->Import().Run(*choice);
-    core_->SetBusy(false);
+    const auto start = core_->ImportDialogStart();
+    if (!start) return;
+    if (const auto choice = TSelectFolder::Execute(this, *start)) core_->RunImport(*choice);
 }
 
 void TDMMain::ApplyPlaylistSettings()
@@ -556,12 +555,12 @@ void TDMMain::ApplyPlaylistSettings()
     };
     statusPanels_[1]->setText(core_->ActPlayList().SummaryText());
     grid->ResolveTitles = [this](const QStringList& paths) {
-        TTitleList titles;
-        for (const QString& path : paths) {
-            if (TPlayerTitle* title = core_->MusicDB().FindTitle(path)) titles.push_back(title);
-        }
-        return titles;
+        return core_->TitlesOfPaths(paths, TOutsideFiles::Skip);
     };
+    // Unset, their menu entries stay disabled and their keys are not taken:
+    // TODO(playlist-tree): OnNewPlaylist, OnSavePlaylist (Ctrl+S).
+    // TODO(locate-from-playlist): OnShowFolder (Ctrl+O), as the decks' folder buttons do.
+    // TODO(scroll-to-active): OnScrollToActive. TODO(options-dialog): OnOptions.
 }
 
 void TDMMain::SaveWindowState()
@@ -570,8 +569,7 @@ void TDMMain::SaveWindowState()
     core_->Settings().Controls.ActPlayList = ActPlaylist->Grid->ColumnLayout();
     MusicDb->SaveSettings();
     core_->IniImage().System.last_db_selection = Navigator->DirTree->FocusedPathText();
-    core_->Settings().Controls.Pos = pos_;
-    core_->IniCtrl().WriteString(QStringLiteral("Main"), QStringLiteral("Pos"), pos_.ToText());
+    core_->Settings().Controls.Pos = pos_;  // written first at close
 }
 
 void TDMMain::KeepWindowPos()

@@ -5,8 +5,9 @@
 #include "ui/views/TDataViewItemModel.h"
 #include "ui/views/TDataViewPrint.h"
 
-#include "core/app/TDMCore.h"
-#include "core/playlist/TPlaylistFill.h"
+#include "core/settings/AppSettings.h"
+#include "core/views/TDataSearch.h"
+#include "core/views/TDataViewModel.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,8 +19,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TMusicDbPanel::TMusicDbPanel(TDMCore& core, QWidget* parent)
-    : QWidget(parent), core_(core), model_(std::make_unique<TDataViewItemModel>(core.DataView()))
+TMusicDbPanel::TMusicDbPanel(Parts parts, QWidget* parent)
+    : QWidget(parent),
+      view_(parts.view),
+      search_(parts.search),
+      database_(parts.database),
+      fill_(parts.fill),
+      controls_(parts.controls),
+      model_(std::make_unique<TDataViewItemModel>(parts.view))
 {
     setObjectName(QStringLiteral("DataGrid"));
     auto* layout = new QVBoxLayout(this);
@@ -35,7 +42,7 @@ TMusicDbPanel::TMusicDbPanel(TDMCore& core, QWidget* parent)
     layout->addWidget(GroupByBox);
 
     Grid = new TDataView(*model_, this);
-    FilterRow = new TDataFilterRow(core_.DataView(), *Grid, this);
+    FilterRow = new TDataFilterRow(view_, *Grid, this);
     FilterRow->setVisible(false);
     layout->addWidget(FilterRow);
     layout->addWidget(Grid, 1);
@@ -44,14 +51,13 @@ TMusicDbPanel::TMusicDbPanel(TDMCore& core, QWidget* parent)
     Footer->setVisible(false);
     layout->addWidget(Footer);
 
-    TDataViewModel& view = core_.DataView();
-    view.OnChanged = [this] {
+    view_.OnChanged = [this] {
         model_->Reset();
         Grid->SpanGroupRows();
-        Footer->setText(QStringLiteral("Summe Länge: %1").arg(core_.DataView().FooterText()));
+        Footer->setText(QStringLiteral("Summe Länge: %1").arg(view_.FooterText()));
     };
-    view.OnCellsChanged = [this] { Grid->viewport()->update(); };
-    view.OnFilterChanged = [this] { FilterChanged(); };
+    view_.OnCellsChanged = [this] { Grid->viewport()->update(); };
+    view_.OnFilterChanged = [this] { FilterChanged(); };
     model_->OnNotePicked = [this](int note) { PickNote(note); };
     model_->OnFavoritPicked = [this](bool favorit) { PickFavorit(favorit); };
     Grid->OnCommand = [this](TDataView::Command command) { RunCommand(int(command)); };
@@ -62,9 +68,9 @@ TMusicDbPanel::TMusicDbPanel(TDMCore& core, QWidget* parent)
         QMenu menu(this);
         menu.setObjectName(QStringLiteral("DataViewPopup"));
         menu.addAction(AppendBtn->text(), this,
-                       [this] { FillPlaylist(int(TPlaylistFill::Mode::Append)); });
+                       [this] { FillPlaylist(TPlaylistFill::Mode::Append); });
         menu.addAction(InsertBtn->text(), this,
-                       [this] { FillPlaylist(int(TPlaylistFill::Mode::Insert)); });
+                       [this] { FillPlaylist(TPlaylistFill::Mode::Insert); });
         QAction* locate = menu.addAction(LocateBtn->text(), this, [this] {
             RunCommand(int(TDataView::Command::LocateFocused));
         });
@@ -98,10 +104,9 @@ TMusicDbPanel::TMusicDbPanel(TDMCore& core, QWidget* parent)
 
 TMusicDbPanel::~TMusicDbPanel()
 {
-    TDataViewModel& view = core_.DataView();
-    view.OnChanged = nullptr;
-    view.OnCellsChanged = nullptr;
-    view.OnFilterChanged = nullptr;
+    view_.OnChanged = nullptr;
+    view_.OnCellsChanged = nullptr;
+    view_.OnFilterChanged = nullptr;
 }
 
 QToolButton* TMusicDbPanel::AddButton(QToolBar* bar, const char* name, const QString& text,
@@ -138,7 +143,7 @@ void TMusicDbPanel::CreateBar()
     FilterEdit->setMinimumWidth(160);
     search->addWidget(FilterEdit);
     connect(FilterEdit, &QLineEdit::textChanged, this,
-            [this](const QString& text) { core_.FilterEdited(text); });
+            [this](const QString& text) { search_.Edited(text); });
     HitLabel = new QLabel(search);
     HitLabel->setObjectName(QStringLiteral("HitLabel"));
     search->addWidget(HitLabel);
@@ -177,31 +182,23 @@ void TMusicDbPanel::CreateBar()
     LoadBtn = AddButton(tools, "TitleToPlaylist_Btn", QStringLiteral("Auswahl als Playliste laden"),
                         false);
     connect(LoadBtn, &QToolButton::clicked, this,
-            [this] { FillPlaylist(int(TPlaylistFill::Mode::Load)); });
+            [this] { FillPlaylist(TPlaylistFill::Mode::Load); });
     AppendBtn = AddButton(tools, "AddTitleToPlaylist_Btn",
                           QStringLiteral("Auswahl an Playliste anhängen"), false);
     connect(AppendBtn, &QToolButton::clicked, this,
-            [this] { FillPlaylist(int(TPlaylistFill::Mode::Append)); });
+            [this] { FillPlaylist(TPlaylistFill::Mode::Append); });
     InsertBtn = AddButton(tools, "InsertTitleToPlaylist_Btn",
                           QStringLiteral("Auswahl in Playliste einfügen"), false);
     connect(InsertBtn, &QToolButton::clicked, this,
-            [this] { FillPlaylist(int(TPlaylistFill::Mode::Insert)); });
+            [this] { FillPlaylist(TPlaylistFill::Mode::Insert); });
     auto* playSelection =
         AddButton(tools, "TitleToPlaylistAndPlay_Btn", QStringLiteral("Auswahl abspielen"), false);
     connect(playSelection, &QToolButton::clicked, this, [this] {
-        FillPlaylist(int(TPlaylistFill::Mode::Load));
-        if (OnPlayFromFirstRow) OnPlayFromFirstRow();
+        fill_.LoadAndPlay(view_.Titles(Grid->SelectedRows()), TPlaylistFill::Source::DatabaseView);
     });
     auto* playAll = AddButton(tools, "PlayAll_Btn", QStringLiteral("Alles abspielen"), false);
     connect(playAll, &QToolButton::clicked, this, [this] {
-        std::vector<int> rows;
-        for (int position = 0; position < core_.DataView().VisibleCount(); ++position) {
-            rows.push_back(core_.DataView().VisibleRow(position));
-        }
-        const TTitleList titles = core_.DataView().Titles(rows);
-        if (titles.empty()) return;
-        TPlaylistFill::Fill(core_.ActPlayList(), titles, TPlaylistFill::Mode::Load, true);
-        if (OnPlayFromFirstRow) OnPlayFromFirstRow();
+        fill_.LoadAndPlay(view_.VisibleTitles(), TPlaylistFill::Source::DatabaseView);
     });
     LocateBtn = AddButton(tools, "LocateFolder_Btn",
                           QStringLiteral("Zeige Ordner im Musik Navigator"), false);
@@ -214,8 +211,7 @@ void TMusicDbPanel::CreateBar()
 
 void TMusicDbPanel::LoadSettings()
 {
-    const TAppSettings& settings = core_.Settings();
-    const int columns = core_.DataSearch().FilterColumns;
+    const int columns = search_.FilterColumns;
     for (int k = 0; k < columnsMenu_->actions().size(); ++k) {
         QSignalBlocker block(columnsMenu_->actions()[k]);
         columnsMenu_->actions()[k]->setChecked(columns & (1 << k));
@@ -223,34 +219,26 @@ void TMusicDbPanel::LoadSettings()
     FilterColumnsBtn->setText(TDataSearch::ColumnsText(columns));
     {
         QSignalBlocker block(EnhFilterBtn);
-        EnhFilterBtn->setChecked(settings.Ini.System.EnhFilter);
+        EnhFilterBtn->setChecked(search_.EnhFilter);
     }
-    GroupByBtn->setChecked(settings.Controls.GroupByColumn);
-    FooterBtn->setChecked(settings.Controls.ViewFooter);
-    // The grid state: the header's layout and sorting, then the grouped columns.
-    const QStringList state = settings.Controls.DataViewState.split(QLatin1Char('|'));
-    if (!state.value(0).isEmpty())
-        Grid->header()->restoreState(QByteArray::fromBase64(state[0].toLatin1()));
-    if (GroupByBtn->isChecked()) {
-        for (const QString& column : state.value(1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            const int c = column.toInt();
-            if (c >= 0 && c < TDataViewItemModel::kColumns) GroupByColumn(c);
-        }
-    }
-    FilterEdit->setText(settings.Controls.FilterText);
+    GroupByBtn->setChecked(controls_.GroupByColumn);
+    FooterBtn->setChecked(controls_.ViewFooter);
+    // The grid state: the header's columns and sorting, then the grouped columns.
+    const TGridState state =
+        TGridState::FromText(controls_.DataViewState, TDataViewItemModel::kColumns);
+    Grid->ApplyGridState(state);
+    view_.RestoreGroupColumns(state.groups, GroupByBtn->isChecked());
+    for (TDataColumn column : view_.GroupColumns()) Grid->setColumnHidden(int(column), true);
+    RebuildGroupByBox();
+    FilterEdit->setText(controls_.FilterText);
 }
 
 void TMusicDbPanel::SaveSettings()
 {
-    TControlSettings& controls = core_.Settings().Controls;
-    controls.FilterText = FilterEdit->text();
-    controls.GroupByColumn = GroupByBtn->isChecked();
-    controls.ViewFooter = FooterBtn->isChecked();
-    QStringList groups;
-    for (TDataColumn column : core_.DataView().GroupColumns())
-        groups << QString::number(int(column));
-    controls.DataViewState = QString::fromLatin1(Grid->header()->saveState().toBase64()) +
-                             QLatin1Char('|') + groups.join(QLatin1Char(','));
+    controls_.FilterText = search_.FieldText();
+    controls_.GroupByColumn = GroupByBtn->isChecked();
+    controls_.ViewFooter = FooterBtn->isChecked();
+    controls_.DataViewState = view_.StoredGridState(Grid->GridState()).ToText();
 }
 
 bool TMusicDbPanel::eventFilter(QObject* watched, QEvent* event)
@@ -265,39 +253,39 @@ bool TMusicDbPanel::eventFilter(QObject* watched, QEvent* event)
 
 void TMusicDbPanel::ShowTitles(const TTitleList& titles)
 {
-    core_.DataView().ShowTitles(titles);
-    if (core_.DataView().VisibleCount() > 0) Grid->FocusRow(core_.DataView().VisibleRow(0));
+    view_.ShowTitles(titles);
+    if (view_.VisibleCount() > 0) Grid->FocusRow(view_.VisibleRow(0));
     UpdateFilterFeedback();
 }
 
 void TMusicDbPanel::ResetSearch()
 {
-    {
-        QSignalBlocker block(FilterEdit);
-        FilterEdit->clear();
-    }
-    core_.FilterEdited(QString());
-    core_.DataSearch().Reset();
+    search_.Reset();  // the view's filter change brings the emptied text into the field
 }
 
 void TMusicDbPanel::RefreshTitle(const TPlayerTitle* title)
 {
-    core_.DataView().RefreshTitle(title);
+    view_.RefreshTitle(title);
 }
 
 void TMusicDbPanel::FocusTitle(const TPlayerTitle* title)
 {
-    const int row = core_.DataView().RowOf(title);
+    const int row = view_.RowOf(title);
     if (row >= 0) Grid->FocusRow(row);
+}
+
+void TMusicDbPanel::ShowFieldText()
+{
+    if (FilterEdit->text() == search_.FieldText()) return;
+    QSignalBlocker block(FilterEdit);
+    FilterEdit->setText(search_.FieldText());
 }
 
 void TMusicDbPanel::FilterChanged()
 {
-    // No filter left: the search field is emptied too.
-    if (core_.DataView().Filter().IsEmpty() && !FilterEdit->text().isEmpty()) {
-        QSignalBlocker block(FilterEdit);
-        FilterEdit->clear();
-    }
+    // The search decides what the field shows now (nothing when no filter is left).
+    search_.FilterChanged();
+    ShowFieldText();
     UpdateFilterFeedback();
     // The search field keeps the focus while the operator types.
     if (FilterEdit->hasFocus() || !Grid->hasFocus()) FilterEdit->setFocus();
@@ -305,16 +293,10 @@ void TMusicDbPanel::FilterChanged()
 
 void TMusicDbPanel::UpdateFilterFeedback()
 {
-    const TDataViewModel& view = core_.DataView();
-    const bool filtered = !view.Filter().IsEmpty();
+    const bool filtered = !view_.Filter().IsEmpty();
     ResetFilterBtn->setEnabled(filtered);
-    if (filtered) {
-        HitLabel->setText(QString::asprintf(" [%d Treffer]", view.VisibleCount()));
-        HitLabel->setToolTip(view.Filter().Text());
-    } else {
-        HitLabel->clear();
-        HitLabel->setToolTip(QString());
-    }
+    HitLabel->setText(view_.HitText());
+    HitLabel->setToolTip(filtered ? view_.Filter().Text() : QString());
     FilterRow->SyncFromFilter();
     if (OnStatusChanged) OnStatusChanged();
 }
@@ -322,13 +304,12 @@ void TMusicDbPanel::UpdateFilterFeedback()
 void TMusicDbPanel::SetFilterColumns(int columns)
 {
     FilterColumnsBtn->setText(TDataSearch::ColumnsText(columns));
-    core_.DataSearch().ColumnsChanged(columns, FilterEdit->text());
+    search_.ColumnsChanged(columns);
 }
 
 void TMusicDbPanel::SetEnhFilter(bool on)
 {
-    core_.SetEnhFilter(on);
-    core_.DataSearch().EnhFilterChanged(on, FilterEdit->text());
+    search_.EnhFilterChanged(on);
 }
 
 void TMusicDbPanel::SetFilterRowVisible(bool on)
@@ -340,19 +321,15 @@ void TMusicDbPanel::SetGrouping(bool on)
 {
     GroupByBox->setVisible(on);
     if (!on) {
-        for (TDataColumn column : core_.DataView().GroupColumns())
-            Grid->setColumnHidden(int(column), false);
-        core_.DataView().SetGroupColumns({});
+        for (TDataColumn column : view_.GroupColumns()) Grid->setColumnHidden(int(column), false);
+        view_.SetGroupColumns({});
     }
     RebuildGroupByBox();
 }
 
 void TMusicDbPanel::GroupByColumn(int column)
 {
-    if (!DataColumnInfo(TDataColumn(column)).filterable) return;
-    std::vector<TDataColumn> columns = core_.DataView().GroupColumns();
-    columns.push_back(TDataColumn(column));
-    core_.DataView().SetGroupColumns(columns);
+    if (!view_.AddGroupColumn(TDataColumn(column))) return;
     Grid->setColumnHidden(column, true);
     RebuildGroupByBox();
 }
@@ -364,7 +341,7 @@ void TMusicDbPanel::RebuildGroupByBox()
         delete item->widget();
         delete item;
     }
-    const auto& columns = core_.DataView().GroupColumns();
+    const auto& columns = view_.GroupColumns();
     auto* label = new QLabel(
         columns.empty() ? QStringLiteral("Spaltenkopf rechts anklicken, um danach zu gruppieren")
                         : QStringLiteral("Gruppiert nach:"),
@@ -374,10 +351,10 @@ void TMusicDbPanel::RebuildGroupByBox()
         auto* chip = new QToolButton(GroupByBox);
         chip->setText(DataColumnCaption(column) + QStringLiteral("  ✕"));
         connect(chip, &QToolButton::clicked, this, [this, column] {
-            std::vector<TDataColumn> rest = core_.DataView().GroupColumns();
+            std::vector<TDataColumn> rest = view_.GroupColumns();
             std::erase(rest, column);
             Grid->setColumnHidden(int(column), false);
-            core_.DataView().SetGroupColumns(rest);
+            view_.SetGroupColumns(rest);
             RebuildGroupByBox();
         });
         box->addWidget(chip);
@@ -395,22 +372,20 @@ void TMusicDbPanel::SetWriteMode(bool on)
     Grid->SetWriteMode(on);
 }
 
-void TMusicDbPanel::FillPlaylist(int mode)
+void TMusicDbPanel::FillPlaylist(TPlaylistFill::Mode mode)
 {
-    const TTitleList titles = core_.DataView().Titles(Grid->SelectedRows());
-    if (!titles.empty())
-        TPlaylistFill::Fill(core_.ActPlayList(), titles, TPlaylistFill::Mode(mode), true);
+    fill_.Fill(view_.Titles(Grid->SelectedRows()), mode, TPlaylistFill::Source::DatabaseView);
 }
 
 void TMusicDbPanel::PickNote(int note)
 {
-    core_.DataView().SetNote(core_.MusicDB(), Grid->SelectedRows(), note);
+    view_.SetNote(database_, Grid->SelectedRows(), note);
     if (OnTitlesEdited) OnTitlesEdited();
 }
 
 void TMusicDbPanel::PickFavorit(bool favorit)
 {
-    core_.DataView().SetFavorit(core_.MusicDB(), Grid->SelectedRows(), favorit);
+    view_.SetFavorit(database_, Grid->SelectedRows(), favorit);
     if (OnTitlesEdited) OnTitlesEdited();
 }
 
@@ -422,7 +397,7 @@ void TMusicDbPanel::PrintMusicDb()
 void TMusicDbPanel::RunCommand(int command)
 {
     using Command = TDataView::Command;
-    TPlayerTitle* focused = core_.DataView().TitleAt(Grid->FocusedRow());
+    TPlayerTitle* focused = view_.TitleAt(Grid->FocusedRow());
     switch (Command(command)) {
         case Command::PlayFocused:
         case Command::LoadFocused:
@@ -430,10 +405,7 @@ void TMusicDbPanel::RunCommand(int command)
                 OnLoadTitle(focused, Command(command) == Command::PlayFocused);
             break;
         case Command::AppendToPlaylist:
-            FillPlaylist(int(TPlaylistFill::Mode::Append));
-            break;
-        case Command::DeleteSelected:
-            // Removing titles belongs to the tag editing and maintenance work.
+            FillPlaylist(TPlaylistFill::Mode::Append);
             break;
         case Command::ToggleWriteMode:
             WriteModeBtn->toggle();

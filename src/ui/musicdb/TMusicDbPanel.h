@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/musicdb/DMMusicDB.h"
+#include "core/playlist/TPlaylistFill.h"
 
 #include <QWidget>
 
@@ -12,17 +13,28 @@ class QLineEdit;
 class QMenu;
 class QToolBar;
 class QToolButton;
-class TDMCore;
 class TDataFilterRow;
+class TDataSearch;
 class TDataView;
 class TDataViewItemModel;
+class TDataViewModel;
+struct TControlSettings;
 
 // The panel "Musikauswahl": the bar `MusicDbGroup` with the search, the group-by box, the filter
 // row, the grid `DataView` and its footer. Forwards to the core's view model and search.
 class TMusicDbPanel : public QWidget {
     Q_OBJECT
 public:
-    TMusicDbPanel(TDMCore& core, QWidget* parent = nullptr);
+    // The core objects the panel shows and works on.
+    struct Parts {
+        TDataViewModel& view;
+        TDataSearch& search;
+        DMMusicDB& database;         // ratings and favourites are saved in it
+        TPlaylistFill& fill;         // the selection into the current playlist
+        TControlSettings& controls;  // its switches, search text and grid state
+    };
+
+    explicit TMusicDbPanel(Parts parts, QWidget* parent = nullptr);
     ~TMusicDbPanel() override;
 
     // The stored switches, search text and column layout; back into the record at close.
@@ -50,8 +62,6 @@ public:
     std::function<bool()> CanLocate;
     // Loading the focused title into the free deck (with start or without).
     std::function<void(TPlayerTitle*, bool start)> OnLoadTitle;
-    // The list was filled to be played from its first row.
-    std::function<void()> OnPlayFromFirstRow;
     // The rows passing the filter changed: the status bar follows.
     std::function<void()> OnStatusChanged;
     // A rating or favourite was saved: other views repaint.
@@ -86,12 +96,18 @@ private:
     void FilterChanged();
     void UpdateFilterFeedback();
     void RebuildGroupByBox();
-    // The selection into the current playlist (a TPlaylistFill::Mode).
-    void FillPlaylist(int mode);
+    // The search field shows the search's text.
+    void ShowFieldText();
+    // The selection into the current playlist.
+    void FillPlaylist(TPlaylistFill::Mode mode);
     void PickNote(int note);
     void PickFavorit(bool favorit);
 
-    TDMCore& core_;
+    TDataViewModel& view_;
+    TDataSearch& search_;
+    DMMusicDB& database_;
+    TPlaylistFill& fill_;
+    TControlSettings& controls_;
     std::unique_ptr<TDataViewItemModel> model_;
     QMenu* columnsMenu_ = nullptr;
 };

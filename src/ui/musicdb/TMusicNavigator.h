@@ -8,7 +8,8 @@ class TDirTreeView;
 class TFolderTree;
 
 // The panel "Musik Navigator": the group "Importierte Verzeichnisse" with the folder tree and its
-// two buttons. The playlist group joins as a second page.
+// buttons.
+// TODO(playlist-tree): the group of saved playlists as a second page.
 class TMusicNavigator : public QWidget {
     Q_OBJECT
 public:

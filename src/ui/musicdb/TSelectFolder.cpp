@@ -12,9 +12,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TSelectFolder::TSelectFolder(QWidget* parent, const TImportChoice& initial, bool databaseEmpty)
-    : QDialog(parent)
+TSelectFolder::TSelectFolder(QWidget* parent, const TImportDialogStart& start) : QDialog(parent)
 {
+    const TImportChoice& initial = start.initial;
     setObjectName(QStringLiteral("TSelectFolder"));
     setWindowTitle(QStringLiteral("Duomix \"Audiodateien importieren\""));
 
@@ -32,8 +32,8 @@ TSelectFolder::TSelectFolder(QWidget* parent, const TImportChoice& initial, bool
     AddToOld =
         new QCheckBox(QStringLiteral("Gefundene Dateien zur existenten DB hinzufügen?"), this);
     AddToOld->setObjectName(QStringLiteral("AddToOld"));
-    AddToOld->setChecked(!databaseEmpty && initial.addToOld);
-    AddToOld->setEnabled(!databaseEmpty);
+    AddToOld->setChecked(initial.addToOld);
+    AddToOld->setEnabled(start.addToOldEnabled);
 
     auto* types = new QGroupBox(QStringLiteral("Unterstützte Dateitypen"), this);
     types->setObjectName(QStringLiteral("FileTypes"));
@@ -76,10 +76,10 @@ TImportChoice TSelectFolder::Choice() const
     return choice;
 }
 
-std::optional<TImportChoice> TSelectFolder::Execute(QWidget* parent, const TImportChoice& initial,
-                                                    bool databaseEmpty)
+std::optional<TImportChoice> TSelectFolder::Execute(QWidget* parent,
+                                                    const TImportDialogStart& start)
 {
-    TSelectFolder dialog(parent, initial, databaseEmpty);
+    TSelectFolder dialog(parent, start);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.Choice();
 }

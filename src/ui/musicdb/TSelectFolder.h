@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/musicdb/ImportChoice.h"
+#include "core/musicdb/TFolderImport.h"
 
 #include <QDialog>
 
@@ -11,15 +11,15 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-// The import dialog: a folder, whether to add to the present database, and the file types.
+// The import dialog: a folder, whether to add to the present database, and the file types. It
+// opens as the core's import says (TFolderImport::DialogStart).
 class TSelectFolder : public QDialog {
     Q_OBJECT
 public:
-    TSelectFolder(QWidget* parent, const TImportChoice& initial, bool databaseEmpty);
+    TSelectFolder(QWidget* parent, const TImportDialogStart& start);
 
     // Nothing when the operator cancels.
-    static std::optional<TImportChoice> Execute(QWidget* parent, const TImportChoice& initial,
-                                                bool databaseEmpty);
+    static std::optional<TImportChoice> Execute(QWidget* parent, const TImportDialogStart& start);
     TImportChoice Choice() const;
 
     QLineEdit* FolderEdit = nullptr;

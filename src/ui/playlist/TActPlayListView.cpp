@@ -68,8 +68,8 @@ TActPlayListView::ChooserEntries()
     return entries;
 }
 
-TActPlayListView::TActPlayListView(TCurrentPlaylist& list, QWidget* parent)
-    : QTableView(parent), list_(list)
+TActPlayListView::TActPlayListView(TCurrentPlaylist& list, TPlaylistFill& fill, QWidget* parent)
+    : QTableView(parent), list_(list), fill_(fill)
 {
     setObjectName(QStringLiteral("ActPlayList"));
     model_ = new TActPlayListModel(list, this);
@@ -194,11 +194,7 @@ int TActPlayListView::RowAt(const QPoint& pos) const
 
 void TActPlayListView::RemoveSelectedRows()
 {
-    const int current = list_.CurrentRow;
-    if (list_.RemoveSelected(SelectedRows())) {
-        list_.CurrentRow = std::min(current, list_.DataRowCount());
-        SyncFromList();
-    }
+    if (list_.RemoveSelected(SelectedRows())) SyncFromList();
 }
 
 void TActPlayListView::ShowContextMenu(const QPoint& globalPos)
@@ -293,10 +289,10 @@ void TActPlayListView::keyPressEvent(QKeyEvent* event)
     } else if (mods == Qt::ControlModifier && key == Qt::Key_R) {
         list_.Shuffle();
         SyncFromList();
-    } else if (mods == Qt::ControlModifier && key == Qt::Key_O) {
-        if (OnShowFolder) OnShowFolder();
-    } else if (mods == Qt::ControlModifier && key == Qt::Key_S) {
-        if (OnSavePlaylist) OnSavePlaylist();
+    } else if (mods == Qt::ControlModifier && key == Qt::Key_O && OnShowFolder) {
+        OnShowFolder();
+    } else if (mods == Qt::ControlModifier && key == Qt::Key_S && OnSavePlaylist) {
+        OnSavePlaylist();
     } else if (key == Qt::Key_Menu) {
         ShowContextMenu(mapToGlobal(QPoint(0, 0)));
     } else {
@@ -351,20 +347,11 @@ void TActPlayListView::HandleDrop(const QPoint& pos, const QMimeData* mime)
 {
     const int row = RowAt(pos);
     if (mime->hasFormat(QString::fromLatin1(kRowMime))) {
-        const int from = mime->data(QString::fromLatin1(kRowMime)).toInt();
-        const int to = row > 0 ? row : list_.DataRowCount();
-        list_.RowMoved(from, to);
-        list_.CurrentRow = to;
+        fill_.DropRow(mime->data(QString::fromLatin1(kRowMime)).toInt(), row);
     } else if (mime->hasFormat(QString::fromLatin1(kTitlesMime)) && ResolveTitles) {
         const QStringList paths = QString::fromUtf8(mime->data(QString::fromLatin1(kTitlesMime)))
                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        const TTitleList titles = ResolveTitles(paths);
-        if (row > 0) {
-            list_.CurrentRow = row;
-            list_.InsertTitles(titles);
-        } else {
-            list_.AppendTitles(titles, true, true);
-        }
+        fill_.Drop(ResolveTitles(paths), row);
     }
     SyncFromList();
 }

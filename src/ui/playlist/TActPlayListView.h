@@ -2,6 +2,7 @@
 
 #include "TActPlayListModel.h"
 
+#include "core/playlist/TPlaylistFill.h"
 #include "core/settings/AppSettings.h"
 
 #include <QTableView>
@@ -10,11 +11,12 @@
 
 class QMenu;
 
-// The grid "ActPlayList": shows the current playlist and forwards the operator's edits to it.
+// The grid "ActPlayList": shows the current playlist and forwards the operator's edits to it;
+// drops go to the core's fill commands.
 class TActPlayListView : public QTableView {
     Q_OBJECT
 public:
-    TActPlayListView(TCurrentPlaylist& list, QWidget* parent = nullptr);
+    TActPlayListView(TCurrentPlaylist& list, TPlaylistFill& fill, QWidget* parent = nullptr);
 
     static constexpr const char* kTitlesMime = "application/x-duomix-titles";
 
@@ -31,11 +33,10 @@ public:
     std::vector<int> SelectedRows() const;  // playlist rows
     void SyncFromList();                    // after the list changed
     void ShowContextMenu(const QPoint& globalPos);
-    // Titles dropped below the rows are appended, over a row inserted before it; a dragged
-    // row moves there.
+    // Titles or a dragged row dropped at a point of the viewport (TPlaylistFill::Drop, DropRow).
     void HandleDrop(const QPoint& viewportPos, const QMimeData* mime);
 
-    // Set by the window; unset commands stay disabled.
+    // Set by the window; unset commands stay disabled and their keys are not taken.
     std::function<void(int row, bool startNow)> OnPlayRow;
     std::function<void()> OnCtrlEnter;
     std::function<void()> OnNewPlaylist;
@@ -66,10 +67,12 @@ private:
     void RemoveSelectedRows();
 
     TCurrentPlaylist& list_;
+    TPlaylistFill& fill_;
     TActPlayListModel* model_;
-    std::array<bool, 12> switches_ = kPlaylistColumnDefaults;
+    std::array<bool, 12> switches_ = TAppSettings::Defaults().Ini.System.PlaylistColumns;
     std::array<int, kPlaylistColumnCount + 1> widths_ = {};
-    int fontSize_ = 10;
-    bool bold_ = true;
-    bool italic_ = false;
+    // The stored font of the current playlist, its settings' defaults until ApplyFont.
+    int fontSize_ = TAppSettings::Defaults().Ini.System.FontSize[size_t(FontView::ActPlaylist)];
+    bool bold_ = TAppSettings::Defaults().Ini.System.FontBold[size_t(FontView::ActPlaylist)];
+    bool italic_ = TAppSettings::Defaults().Ini.System.FontItalic[size_t(FontView::ActPlaylist)];
 };

@@ -5,7 +5,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-TActPlaylistPanel::TActPlaylistPanel(TCurrentPlaylist& list, QWidget* parent) : QWidget(parent)
+TActPlaylistPanel::TActPlaylistPanel(TCurrentPlaylist& list, TPlaylistFill& fill, QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("ActPlaylistPanelContent"));
     FavoriteTabs = new QTabBar(this);
@@ -13,7 +14,7 @@ TActPlaylistPanel::TActPlaylistPanel(TCurrentPlaylist& list, QWidget* parent) : 
     FavoriteTabs->setDocumentMode(true);
     FavoriteTabs->setExpanding(false);
     FavoriteTabs->addTab(QStringLiteral("Standard"));  // the default playlist "~~LAST~~"
-    Grid = new TActPlayListView(list, this);
+    Grid = new TActPlayListView(list, fill, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -94,6 +94,47 @@ TDataView::TDataView(TDataViewItemModel& model, QWidget* parent) : QTreeView(par
     };
     connect(header(), &QHeaderView::sectionResized, this, columnsChanged);
     connect(header(), &QHeaderView::sectionMoved, this, columnsChanged);
+    for (int column = 0; column < header()->count(); ++column)
+        widths_.push_back(header()->sectionSize(column));
+    connect(header(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (size > 0 && column >= 0 && column < int(widths_.size())) widths_[size_t(column)] = size;
+    });
+}
+
+TGridState TDataView::GridState() const
+{
+    TGridState state;
+    const QHeaderView* h = header();
+    for (int visual = 0; visual < h->count(); ++visual) {
+        const int column = h->logicalIndex(visual);
+        const int width =
+            column < int(widths_.size()) ? widths_[size_t(column)] : h->sectionSize(column);
+        state.columns.push_back({column, width, h->isSectionHidden(column)});
+    }
+    const int sorted = h->sortIndicatorSection();
+    state.sortColumn = sorted >= 0 && sorted < h->count() ? sorted : -1;
+    state.sortAscending = h->sortIndicatorOrder() == Qt::AscendingOrder;
+    return state;
+}
+
+void TDataView::ApplyGridState(const TGridState& state)
+{
+    QHeaderView* h = header();
+    if (!state.legacyHeader.isEmpty()) {
+        h->restoreState(state.legacyHeader);
+        return;
+    }
+    int position = 0;
+    for (const TGridState::Column& column : state.columns) {
+        if (column.index >= h->count()) continue;
+        h->moveSection(h->visualIndex(column.index), position++);
+        if (column.width > 0) h->resizeSection(column.index, column.width);
+        setColumnHidden(column.index, column.hidden);
+    }
+    if (state.sortColumn >= 0 && state.sortColumn < h->count()) {
+        sortByColumn(state.sortColumn,
+                     state.sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
 }
 
 std::vector<int> TDataView::SelectedRows() const
@@ -188,9 +229,8 @@ void TDataView::keyPressEvent(QKeyEvent* event)
             case Qt::Key_Up:
                 command = Command::AppendToPlaylist;
                 break;
-            case Qt::Key_Delete:
-                command = Command::DeleteSelected;
-                break;
+            // TODO(title-removal): Ctrl+Delete removes the selected titles from the database;
+            // until then the key is not taken.
             case Qt::Key_E:
                 command = Command::ToggleWriteMode;
                 break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/TGridState.h"
+
 #include <QTreeView>
 
 #include <functional>
@@ -16,7 +18,6 @@ public:
         PlayFocused,  // Ctrl+Return, double click
         LoadFocused,  // Ctrl+Space, double click with Ctrl or Shift
         AppendToPlaylist,
-        DeleteSelected,
         ToggleWriteMode,
         FocusSearch,
         ToggleGrouping,
@@ -39,6 +40,10 @@ public:
     // Cell selection and the rating buttons shown always; off, whole rows.
     void SetWriteMode(bool on);
     bool WriteMode() const { return writeMode_; }
+    // The header's columns (order, widths, hidden ones) and sorting, as stored and restored; a
+    // hidden column keeps the width it had when shown.
+    TGridState GridState() const;
+    void ApplyGridState(const TGridState& state);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -48,6 +53,7 @@ private:
     int FirstVisibleColumn() const;
 
     TDataViewItemModel& model_;
+    std::vector<int> widths_;  // by column, the last width shown
     bool writeMode_ = false;
     bool spannedFirst_ = true;
     int firstVisible_ = 0;

@@ -83,22 +83,8 @@ void TDirTreeView::SelectAllRoots()
 
 bool TDirTreeView::LocateFolder(const QString& filePath)
 {
-    const TFolderTree::Node* node = tree_.Locate(filePath);
-    if (!node) return false;
-    // The item path from the root down to the node.
-    std::vector<const TFolderTree::Node*> chain;
-    for (const TFolderTree::Node* up = node; up; up = up->parent) chain.insert(chain.begin(), up);
-    QTreeWidgetItem* item = nullptr;
-    for (const TFolderTree::Node* step : chain) {
-        const int count = item ? item->childCount() : topLevelItemCount();
-        QTreeWidgetItem* next = nullptr;
-        for (int i = 0; i < count && !next; ++i) {
-            QTreeWidgetItem* candidate = item ? item->child(i) : topLevelItem(i);
-            if (NodeOf(candidate) == step) next = candidate;
-        }
-        if (!next) return false;
-        item = next;
-    }
+    QTreeWidgetItem* item = ItemOf(tree_.Locate(filePath));
+    if (!item) return false;
     rebuilding_ = true;
     collapseAll();
     clearSelection();
@@ -133,27 +119,34 @@ QMimeData* TDirTreeView::mimeData(const QList<QTreeWidgetItem*>&) const
 
 QString TDirTreeView::FocusedPathText() const
 {
-    QStringList names;
-    for (const QTreeWidgetItem* item = currentItem(); item; item = item->parent())
-        names.prepend(item->text(0));
-    return names.isEmpty() ? QStringLiteral("--") : names.join(QStringLiteral(" | "));
+    return TFolderTree::SelectionText(NodeOf(currentItem()));
 }
 
 bool TDirTreeView::FocusPathText(const QString& text)
 {
-    if (text.isEmpty() || text == QLatin1String("--")) return false;
-    QTreeWidgetItem* found = nullptr;
-    for (const QString& name : text.split(QStringLiteral(" | "))) {
-        QTreeWidgetItem* next = nullptr;
-        const int count = found ? found->childCount() : topLevelItemCount();
-        for (int i = 0; i < count && !next; ++i) {
-            QTreeWidgetItem* child = found ? found->child(i) : topLevelItem(i);
-            if (child->text(0).compare(name.trimmed(), Qt::CaseInsensitive) == 0) next = child;
-        }
-        if (!next) return false;
-        found = next;
-    }
-    setCurrentItem(found);
-    scrollToItem(found);
+    QTreeWidgetItem* item = ItemOf(tree_.NodeOfSelectionText(text));
+    if (!item) return false;
+    setCurrentItem(item);
+    scrollToItem(item);
     return true;
+}
+
+QTreeWidgetItem* TDirTreeView::ItemOf(const TFolderTree::Node* node) const
+{
+    if (!node) return nullptr;
+    // The item path from the root down to the node.
+    std::vector<const TFolderTree::Node*> chain;
+    for (const TFolderTree::Node* up = node; up; up = up->parent) chain.insert(chain.begin(), up);
+    QTreeWidgetItem* item = nullptr;
+    for (const TFolderTree::Node* step : chain) {
+        const int count = item ? item->childCount() : topLevelItemCount();
+        QTreeWidgetItem* next = nullptr;
+        for (int i = 0; i < count && !next; ++i) {
+            QTreeWidgetItem* candidate = item ? item->child(i) : topLevelItem(i);
+            if (NodeOf(candidate) == step) next = candidate;
+        }
+        if (!next) return nullptr;
+        item = next;
+    }
+    return item;
 }

@@ -29,7 +29,7 @@ public:
     // Selects the folder of a title; false when the path does not match completely.
     bool LocateFolder(const QString& filePath);
     static const TFolderTree::Node* NodeOf(const QTreeWidgetItem* item);
-    // The focused folder as its names from the root ("--" when none), joined by " | ", and back.
+    // The focused folder as stored (TFolderTree::SelectionText), and back.
     QString FocusedPathText() const;
     bool FocusPathText(const QString& text);
 
@@ -42,6 +42,7 @@ protected:
 
 private:
     void AddItems(QTreeWidgetItem* parent, const TFolderTree::Node& node);
+    QTreeWidgetItem* ItemOf(const TFolderTree::Node* node) const;
     void UpdateIcon(QTreeWidgetItem* item);
 
     TFolderTree& tree_;

@@ -1,10 +1,16 @@
 #include "core/app/TDMCore.h"
+#include "core/base/Logging.h"
 #include "core/decks/TDeckControl.h"
+#include "core/player/TSinglePlayer.h"
+#include "support/AudioFixtures.h"
 #include "support/CoreRig.h"
 
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
 
 #include <stdexcept>
 
@@ -74,6 +80,150 @@ TEST(TDMCore, AnErrorWhileClosingIsShownAndClosingGoesOn)
     EXPECT_FALSE(error.showCheck);
     EXPECT_TRUE(error.showButton2);
     EXPECT_EQ(error.picture, 0);
+}
+
+// A folder with two short tagged files, for a real import.
+QString MusicFolder(const CoreRig& rig)
+{
+    const QString folder = rig.dir.filePath("musik");
+    QDir().mkpath(folder);
+    for (const char* name : {"a.mp3", "b.mp3"}) {
+        if (MakeToneFile(folder, name, 0.2, {{"title", name}}).isEmpty()) return QString();
+    }
+    return folder;
+}
+
+TEST(TDMCore, TheImportDialogStartsFromTheDatabaseAndNotWhileBusy)
+{
+    CoreRig rig;
+    auto core = rig.Start();
+    core->IniImage().Path.last_scan = "/musik";
+    auto start = core->ImportDialogStart();
+    ASSERT_TRUE(start.has_value());
+    EXPECT_EQ(start->initial.folder, QString("/musik"));
+    EXPECT_FALSE(start->addToOldEnabled) << "an empty database cannot be added to";
+    EXPECT_FALSE(start->initial.addToOld);
+
+    auto title = std::make_unique<TPlayerTitle>();
+    title->FileName = "/m/a.mp3";
+    core->MusicDB().AddTitle(title);
+    core->MusicDB().CommitNewTitles();
+    start = core->ImportDialogStart();
+    ASSERT_TRUE(start.has_value());
+    EXPECT_TRUE(start->addToOldEnabled);
+    EXPECT_TRUE(start->initial.addToOld);
+
+    core->SetBusy(true);
+    EXPECT_FALSE(core->ImportDialogStart().has_value());
+    EXPECT_TRUE(core->Loading());
+}
+
+TEST(TDMCore, AnImportHoldsTheBusyFlagAndAnEscapingErrorIsLoggedAndClearsIt)
+{
+    CoreRig rig;
+    auto core = rig.Start();
+    TImportChoice choice;
+    choice.folder = MusicFolder(rig);
+    ASSERT_FALSE(choice.folder.isEmpty());
+    choice.addToOld = false;
+
+    bool busyMeanwhile = false;
+    core->OnTitlesChanged = [&] { busyMeanwhile = core->Busy(); };
+    core->RunImport(choice);
+    EXPECT_TRUE(busyMeanwhile);
+    EXPECT_FALSE(core->Busy());
+    EXPECT_EQ(core->MusicDB().Count(), 2);
+
+    // The tree rebuild after the commit fails: the error is in the day's log, the flag is clear
+    // and the wait dialog closed; the program goes on.
+    core->OnTitlesChanged = [] { throw std::runtime_error("Baum kaputt"); };
+    QFile::remove(choice.folder + "/b.mp3");
+    ASSERT_FALSE(MakeToneFile(choice.folder, "c.mp3", 0.2).isEmpty());
+    choice.addToOld = true;
+    core->RunImport(choice);
+    EXPECT_FALSE(core->Busy());
+    EXPECT_FALSE(rig.wait.open);
+    QFile log(Logging::CurrentLogFile());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << Logging::CurrentLogFile().toStdString();
+    const QByteArray text = log.readAll();
+    EXPECT_TRUE(text.contains("Import: Baum kaputt")) << text.toStdString();
+    EXPECT_TRUE(core->ImportDialogStart().has_value());
+
+    core->OnTitlesChanged = nullptr;
+    core->RefreshAllTitles();  // asks first; the scripted answer is No
+    EXPECT_FALSE(core->Busy());
+}
+
+TEST(TDMCore, PathsBecomeDatabaseOrTemporaryTitles)
+{
+    CoreRig rig;
+    auto core = rig.Start();
+    auto record = std::make_unique<TPlayerTitle>();
+    record->FileName = "/m/known.mp3";
+    TPlayerTitle* known = record.get();
+    core->MusicDB().AddTitle(record);
+    core->MusicDB().CommitNewTitles();
+    const QString outside = AudioFixtures::Path("five.wav");
+
+    TTitleList titles =
+        core->TitlesOfPaths({"/m/known.mp3", outside, "/m/missing.mp3"}, TOutsideFiles::Skip);
+    ASSERT_EQ(titles.size(), 1u) << "drops take database titles only";
+    EXPECT_EQ(titles[0].Get(), known);
+
+    titles = core->TitlesOfPaths({outside, "/m/missing.mp3", "/m/known.mp3"},
+                                 TOutsideFiles::AsTemporary);
+    ASSERT_EQ(titles.size(), 2u) << "a missing file gives no title";
+    EXPECT_TRUE(titles[0]->Temporary);
+    EXPECT_EQ(titles[0]->FileName, outside);
+    EXPECT_EQ(core->MusicDB().FindTitle(outside), nullptr) << "never in the database";
+    EXPECT_EQ(titles[1].Get(), known);
+}
+
+TEST(TDMCore, PlayingAListFillsItAndTheDecksPlayItsFirstRow)
+{
+    CoreRig rig;
+    auto core = rig.Start();
+    TTitleList titles;
+    for (const char* name : {"five.wav", "short1.wav"}) {
+        auto record = std::make_unique<TPlayerTitle>();
+        record->FileName = AudioFixtures::Path(name);
+        record->Title = name;
+        titles.push_back(record.get());
+        core->MusicDB().AddTitle(record);
+    }
+    core->MusicDB().CommitNewTitles();
+    core->PlaylistFill().LoadAndPlay(titles, TPlaylistFill::Source::DatabaseView);
+    EXPECT_EQ(core->ActPlayList().DataRowCount(), 2);
+    const bool playing = core->Deck1().IsPlaying() || core->Deck2().IsPlaying();
+    EXPECT_TRUE(playing);
+    EXPECT_EQ(core->ActiveTitle(), titles[0].Get());
+}
+
+TEST(TDMCore, AHandedOverFilePlaysOnceThePlayerControlsAreEnabled)
+{
+    CoreRig rig;
+    TDMCore core({rig.questions, rig.progress, rig.wait, rig.pump, rig.clock}, rig.Env(),
+                 TSettingsDefaults::Designed(), AudioEngine::Mode::Null);
+    core.FormShow();
+    const QString file = AudioFixtures::Path("five.wav");
+    core.PlayHandedOverFile(file);
+    EXPECT_EQ(core.ActiveTitle(), nullptr) << "not before the start has ended";
+    core.DeferredStartup();
+    core.PlayHandedOverFile(QString());
+    EXPECT_EQ(core.ActiveTitle(), nullptr);
+    core.PlayHandedOverFile(file);
+    ASSERT_NE(core.ActiveTitle(), nullptr);
+    EXPECT_EQ(core.ActiveTitle()->FileName, file);
+    EXPECT_TRUE(core.ActiveTitle()->Temporary);
+}
+
+TEST(TDMCore, TheExtendedFilterSwitchIsStoredAtOnce)
+{
+    CoreRig rig;
+    auto core = rig.Start();
+    core->DataSearch().EnhFilterChanged(true);
+    EXPECT_TRUE(core->Settings().Ini.System.EnhFilter);
+    EXPECT_TRUE(SettingsStore(rig.Env().SettingsFile()).ReadBool("System", "EnhFilter", false));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "core/settings/AppSettings.h"
+#include "core/settings/TSettingKeys.h"
 
 #include "support/QtPrinters.h"
 
@@ -7,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <set>
 
 namespace {
 
@@ -267,6 +270,230 @@ TEST(AppSettings, AssociationsComeFromTheUsersDefaultApplications)
     const auto associated = ReadAssociations(f.env);
     EXPECT_EQ(associated,
               (std::array<bool, 8>{true, true, true, false, false, false, false, false}));
+}
+
+TEST(AppSettings, OneRowPerKeyAndTheRecordsDefaultsAreTheTables)
+{
+    std::set<QString> seen;
+    for (const TSettingKey& key : SettingKeys()) {
+        ASSERT_TRUE(key.read) << key.section.toStdString() << " " << key.key.toStdString();
+        if (key.key.isEmpty()) continue;
+        EXPECT_TRUE(seen.insert(key.section.toLower() + '\n' + key.key.toLower()).second)
+            << "twice: " << key.section.toStdString() << " " << key.key.toStdString();
+    }
+    // A record made without the table holds zeros; the table's defaults make it a default record.
+    TAppSettings fromTable{TBareRecord{}};
+    for (const TSettingKey& key : SettingKeys()) {
+        if (key.setDefault) key.setDefault(fromTable);
+    }
+    EXPECT_EQ(fromTable.Ini, TAppSettings().Ini);
+    EXPECT_EQ(fromTable.Controls, TAppSettings().Controls);
+    EXPECT_EQ(SYSTEM_IMAGE().Volume, 80);
+    EXPECT_EQ(TDspControlPositions().Samplerate, 44100);
+    EXPECT_EQ(TDspPresetValues().Name, QString("--"));
+    EXPECT_EQ(TDspPresetValues().Samplerate, 44100);
+    EXPECT_EQ(TWindowPos().ToText(), QString("2 | 0 | 0 | 1200 | 1024"));
+}
+
+// The file a first run writes, byte for byte as before the key table: sections and keys appear
+// in the order of the options dialog's write, a deck's title, the window position and the close.
+TEST(AppSettings, ANewFileKeepsItsLayout)
+{
+    Fixture f;
+    f.env.executableDir = "/opt/duomix";
+    TAppSettings s = f.Read();
+    QFile::remove(f.env.SettingsFile());
+    s.Ini.File.MusicDB = "/d/DM_DB.dmd";
+    s.Ini.File.Playlist = "/d/DM_PL.dmp";
+    s.Controls.DspPresets = {TDspPresetValues{}};
+    s.Controls.DataViewState = "AAAA";
+    s.Controls.WishlistViewState = "BBBB";
+    SettingsStore store(f.env.SettingsFile());
+    WriteOptionSettings(store, s.Ini);
+    WriteDeckTitle(store, 0, "/m/a.mp3");
+    WriteSettingsAtClose(store, s);
+    const QString expected = QString::fromUtf8(R"INI([System\Path]
+Install=/opt/duomix
+[System\File]
+MusicDB=/d/DM_DB.dmd
+Playlist=/d/DM_PL.dmp
+ExportDetails=
+[System]
+SoundDevice=-1
+PreDevice=-1
+SaveTags=1
+SaveStatistics=1
+StatisticsTime=50
+RemovePlayedTitlesFromPlaylist=0
+UseRamCache=0
+SaveNewImportAsPlaylist=0
+ViewImportedPlaylist=0
+EnhFilter=0
+FadePlayPrevNext=1
+MuteValue=10
+FilterTimeout=1000
+PichRange=1
+check_pl_entries=1
+title_1=/m/a.mp3
+last_db_selection=--
+last_pl_selection=--
+Volume=80
+LastExportPath=
+Skin=Darkroom
+last_scan=
+next_index=0
+LastPlaylist=~~LAST~~
+View_WindowTitles=0
+[System\Confirm]
+Close=1
+OverwritePlaylist=1
+DeletePlaylist=1
+DeletePlaylistGroup=1
+PlaySameTitle=1
+AddToWishlist=1
+TitleExistsWishlist=1
+[Main]
+Pos=2 | 0 | 0 | 1200 | 1024
+EP_ActiveTab=1
+EP_SplitterPosition=2
+FilterText=
+GroupByColumn=0
+ViewFooter=0
+ViewChilds=1
+UsePlaylistSubfolder=0
+FadeTime=30
+RibbonStyle=0
+[DataView]
+State=AAAA
+Version=3
+[WishlistView]
+State=BBBB
+Version=1
+[FilterColumns]
+Value=-1
+[ActPlayList]
+Col1_Width=81
+Col1_Header=<Z>INTERPRET</Z><P align="center">Interpret</P>
+Col2_Width=47
+Col2_Header=<Z>TITLE</Z><P align="center">Titel</P>
+Col3_Width=59
+Col3_Header=<Z>LENGTH</Z>Länge
+Col4_Width=58
+Col4_Header=<Z>GENRE</Z>Genre
+Col5_Width=50
+Col5_Header=<Z>NOTE</Z>Note
+Col6_Width=71
+Col6_Header=<Z>PLAYED</Z><P align="center">Gespielt</P>
+Col7_Width=120
+Col7_Header=<Z>LASTPLAYED</Z><P align="center">Zuletzt gespielt</P>
+Col8_Width=55
+Col8_Header=<Z>TRACK</Z><P align="center">Track</P>
+Col9_Width=60
+Col9_Header=<Z>ALBUM</Z>Album
+Col10_Width=48
+Col10_Header=<Z>YEAR</Z>Jahr
+Col11_Width=54
+Col11_Header=<Z>FILE</Z>Datei
+Col12_Width=94
+Col12_Header=<Z>COMMENT</Z>Kommentar
+[System\Playlist]
+Interpret=1
+Title=1
+Length=0
+Note=0
+PlayCount=1
+LastPlay=1
+Album=0
+Filename=0
+Track=0
+Genre=0
+Year=0
+Comment=0
+[System\FileTypes]
+mp1=1
+mp2=1
+mp3=1
+wav=1
+wma=1
+ogg=1
+aif=1
+m4a=1
+[System\DSP]
+Tempo=0
+Samplerate=44100
+Pitch=0
+Preamp=0
+Eq60=0
+Eq170=0
+Eq310=0
+Eq600=0
+Eq1K=0
+Eq3K=0
+Eq6K=0
+Eq12K=0
+Eq14K=0
+Eq16K=0
+count=1
+[System\DSP\Item_0]
+Name=--
+Tempo=0.00
+Samplerate=44100
+Pitch=0.00
+Preamp=0.00
+Eq60=0.00
+Eq170=0.00
+Eq310=0.00
+Eq600=0.00
+Eq1K=0.00
+Eq3K=0.00
+Eq6K=0.00
+Eq12K=0.00
+Eq14K=0.00
+Eq16K=0.00
+[System\HistoryList]
+Col0_Width=70
+Col1_Width=160
+Col2_Width=160
+Col3_Width=90
+Col4_Width=70
+[System\Fontsize]
+DirTree=10
+PlaylistTree=10
+MusicDB=10
+ActPlaylist=10
+WishlistView=10
+[System\FontBold]
+DirTree=0
+PlaylistTree=0
+MusicDB=0
+ActPlaylist=1
+WishlistView=0
+[System\Fontitalic]
+DirTree=0
+PlaylistTree=0
+MusicDB=0
+ActPlaylist=0
+WishlistView=0
+)INI");
+    EXPECT_EQ(store.Document().ToText().remove('\r'), expected);
+}
+
+TEST(AppSettings, SingleKeysAreReadAndWrittenByTheirField)
+{
+    Fixture f;
+    TAppSettings s;
+    s.Ini.System.EnhFilter = true;
+    {
+        SettingsStore store(f.env.SettingsFile());
+        WriteSetting(store, s, &s.Ini.System.EnhFilter);
+        EXPECT_EQ(store.ReadString("System", "EnhFilter", "--"), QString("1"));
+        store.WriteString("Main", "Pos", "0 | 5 | 6 | 700 | 500");
+    }
+    SettingsStore store(f.env.SettingsFile());
+    TAppSettings read;
+    ReadSetting(store, read, &read.Controls.Pos);
+    EXPECT_EQ(read.Controls.Pos, TWindowPos(0, 5, 6, 700, 500));
+    EXPECT_FALSE(read.Ini.System.EnhFilter) << "only the one key was read";
 }
 
 }  // namespace

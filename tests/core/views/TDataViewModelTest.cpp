@@ -178,6 +178,78 @@ TEST(DataViewGroups, GroupRowsCountTheirTitlesAndTheFooterSumsWhatPasses)
     EXPECT_TRUE(rig.view.Groups().empty());
 }
 
+TEST(DataViewGroups, OneMoreGroupColumnOnlyWhenGroupableAndNew)
+{
+    ViewRig rig;
+    rig.Add("/m/1.mp3", "A");
+    rig.Show();
+    EXPECT_TRUE(rig.view.AddGroupColumn(C::InterpretCol));
+    EXPECT_FALSE(rig.view.AddGroupColumn(C::InterpretCol)) << "already grouped";
+    EXPECT_FALSE(rig.view.AddGroupColumn(C::LengthCol)) << "not groupable";
+    EXPECT_EQ(rig.view.GroupColumns(), std::vector<C>{C::InterpretCol});
+    EXPECT_TRUE(rig.view.HitText().isEmpty());
+    rig.view.SetFilterRowValue(C::InterpretCol, "B");
+    EXPECT_EQ(rig.view.HitText(), QString(" [0 Treffer]"));
+}
+
+TEST(DataViewGroups, StoredGroupsComeBackOnlyWhileGroupingIsOn)
+{
+    ViewRig rig;
+    rig.Add("/m/1.mp3", "A").Genre = "Pop";
+    rig.Add("/m/2.mp3", "B").Genre = "Rock";
+    rig.Show();
+    rig.view.RestoreGroupColumns({int(C::GenreCol), int(C::InterpretCol)}, false);
+    EXPECT_TRUE(rig.view.GroupColumns().empty());
+    rig.view.RestoreGroupColumns({int(C::GenreCol), 99, -1, int(C::LengthCol)}, true);
+    EXPECT_EQ(rig.view.GroupColumns(), std::vector<C>{C::GenreCol})
+        << "only groupable columns of the grid";
+}
+
+TEST(DataViewGroups, TheStoredGridStateCarriesTheGroupsAndShowsGroupedColumns)
+{
+    ViewRig rig;
+    rig.Add("/m/1.mp3", "A").Genre = "Pop";
+    rig.Show();
+    rig.view.SetGroupColumns({C::GenreCol, C::InterpretCol});
+    TGridState shown;
+    shown.columns = {{int(C::InterpretCol), 90, true},
+                     {int(C::GenreCol), 70, true},
+                     {int(C::YearCol), 40, true}};
+    shown.sortColumn = int(C::TitleCol);
+    const TGridState stored = rig.view.StoredGridState(shown);
+    EXPECT_EQ(stored.groups, (std::vector<int>{int(C::GenreCol), int(C::InterpretCol)}));
+    EXPECT_FALSE(stored.columns[0].hidden) << "hidden only because grouped";
+    EXPECT_FALSE(stored.columns[1].hidden);
+    EXPECT_TRUE(stored.columns[2].hidden) << "hidden by the operator";
+
+    // Through the settings text and back: the next start groups the same way.
+    const TGridState read = TGridState::FromText(stored.ToText(), kDataColumnCount - 1);
+    EXPECT_EQ(read, stored);
+    ViewRig next;
+    next.Add("/m/1.mp3", "A");
+    next.Show();
+    next.view.RestoreGroupColumns(read.groups, true);
+    EXPECT_EQ(next.view.GroupColumns(), rig.view.GroupColumns());
+}
+
+TEST(DataViewRows, VisibleTitlesFollowTheFilterAndTheSort)
+{
+    ViewRig rig;
+    rig.Add("/m/1.mp3", "B");
+    rig.Add("/m/2.mp3", "A");
+    rig.Add("/m/3.mp3", "C");
+    rig.Show();
+    rig.view.SetSortColumn(C::InterpretCol, true);
+    TTitleList titles = rig.view.VisibleTitles();
+    ASSERT_EQ(titles.size(), 3u);
+    EXPECT_EQ(titles[0]->Interpret, "A");
+    EXPECT_EQ(titles[2]->Interpret, "C");
+    rig.view.SetFilterRowValue(C::InterpretCol, "B");
+    titles = rig.view.VisibleTitles();
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0]->FileName, "/m/1.mp3");
+}
+
 TEST(DataViewFilterRow, ValueListsAndPicks)
 {
     ViewRig rig;
@@ -259,7 +331,7 @@ TEST(DataSearch, WordListAndColumnChoice)
     rig.search.Apply("waterloo queen");
     EXPECT_EQ(rig.view.VisibleCount(), 0) << "the whole text as one pattern";
 
-    rig.search.ColumnsChanged(0b11111, "abba");
+    rig.search.ColumnsChanged(0b11111);
     rig.search.Apply("abba");
     EXPECT_EQ(rig.Visible(C::InterpretCol), QStringList({"ABBA", "Nena"}))
         << "the album counts now";
@@ -291,26 +363,69 @@ TEST(DataSearch, QuickKeystrokesApplyOnceAfterTheQuietTime)
     rig.search.FilterTimeout = 1000;
     int applied = 0;
     rig.view.OnFilterChanged = [&] { ++applied; };
-    QString field;
     for (const char* typed : {"q", "qu", "que"}) {
-        field = typed;
-        rig.search.Edited();
-        EXPECT_FALSE(rig.search.ClockTick(field, false));
+        rig.search.Edited(typed);
+        EXPECT_FALSE(rig.search.ClockTick(false));
         rig.clock.Advance(200);
     }
     // The 500 ms ticks after the last key: not before the quiet time has passed.
     rig.clock.Advance(300);
-    EXPECT_FALSE(rig.search.ClockTick(field, false));
+    EXPECT_FALSE(rig.search.ClockTick(false));
     rig.clock.Advance(500);
-    EXPECT_FALSE(rig.search.ClockTick(field, false))
-        << "exactly the quiet time is not more than it";
+    EXPECT_FALSE(rig.search.ClockTick(false)) << "exactly the quiet time is not more than it";
     rig.clock.Advance(100);
-    EXPECT_FALSE(rig.search.ClockTick(field, true)) << "not while a load runs";
-    EXPECT_TRUE(rig.search.ClockTick(field, false));
-    rig.clock.Advance(500);
-    EXPECT_FALSE(rig.search.ClockTick("QUE", false)) << "same text, letter case ignored";
+    EXPECT_FALSE(rig.search.ClockTick(true)) << "not while a load runs";
+    EXPECT_TRUE(rig.search.ClockTick(false));
+    rig.search.Edited("QUE");
+    rig.clock.Advance(1500);
+    EXPECT_FALSE(rig.search.ClockTick(false)) << "same text, letter case ignored";
     EXPECT_EQ(applied, 1);
     EXPECT_EQ(rig.Visible(C::InterpretCol), QStringList({"Queen"}));
+}
+
+TEST(DataSearch, NoFilterLeftEmptiesTheSearchField)
+{
+    SearchRig rig;
+    rig.search.Edited("queen");
+    rig.search.Apply("queen");
+    EXPECT_EQ(rig.search.FilterChanged(), QString("queen")) << "the filter holds";
+    rig.view.SetFilterRowValue(C::InterpretCol, "Queen");
+
+    // A search over no column leaves no condition (it also removes the filter row's).
+    rig.search.ColumnsChanged(0);
+    EXPECT_TRUE(rig.view.Filter().IsEmpty());
+    EXPECT_EQ(rig.search.FilterChanged(), QString());
+    EXPECT_EQ(rig.search.FieldText(), QString());
+    EXPECT_FALSE(rig.search.Active());
+    rig.clock.Advance(5000);
+    EXPECT_FALSE(rig.search.ClockTick(false)) << "nothing waits to be applied";
+
+    rig.search.Edited("abba");
+    rig.search.Reset();
+    EXPECT_EQ(rig.search.FieldText(), QString()) << "a reset empties the field";
+}
+
+TEST(DataSearch, SwitchingTheExtendedFilterIsReportedAndApplied)
+{
+    SearchRig rig;
+    std::vector<bool> reported;
+    rig.search.OnEnhFilterChanged = [&](bool on) { reported.push_back(on); };
+    rig.search.Edited("waterloo queen");
+    rig.search.EnhFilterChanged(true);
+    EXPECT_EQ(reported, std::vector<bool>{true});
+    EXPECT_EQ(rig.Visible(C::InterpretCol), QStringList({"ABBA", "Queen"}));
+    rig.search.EnhFilterChanged(false);
+    EXPECT_EQ(rig.view.VisibleCount(), 0);
+    EXPECT_EQ(reported, (std::vector<bool>{true, false}));
+}
+
+TEST(DataSearch, DefaultsAreTheStoredSettingsDefaults)
+{
+    ViewRig rig;
+    TDataSearch search{rig.view, rig.clock};
+    EXPECT_EQ(search.FilterTimeout, 1000);
+    EXPECT_EQ(search.FilterColumns, -1);
+    EXPECT_FALSE(search.EnhFilter);
 }
 
 TEST(DataViewRows, InvalidRecordsLeaveEmptyRowsAndAreSkipped)

@@ -87,4 +87,18 @@ TEST(FolderTree, LocateWalksTheFolderOfATitle)
     }
 }
 
+TEST(FolderTree, TheStoredSelectionTextNamesANodeAndBack)
+{
+    TreeRig rig;
+    const TFolderTree::Node* live = rig.tree.Locate("/m/Rock/Live/c.mp3");
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(TFolderTree::SelectionText(live), QString("M | Rock | Live"));
+    EXPECT_EQ(TFolderTree::SelectionText(nullptr), QString("--"));
+    EXPECT_EQ(rig.tree.NodeOfSelectionText("M | Rock | Live"), live);
+    EXPECT_EQ(rig.tree.NodeOfSelectionText(" m  | ROCK | live "), live) << "trimmed, any case";
+    EXPECT_EQ(rig.tree.NodeOfSelectionText("M | Jazz"), nullptr);
+    EXPECT_EQ(rig.tree.NodeOfSelectionText("--"), nullptr);
+    EXPECT_EQ(rig.tree.NodeOfSelectionText(""), nullptr);
+}
+
 }  // namespace

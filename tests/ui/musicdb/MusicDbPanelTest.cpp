@@ -20,11 +20,18 @@
 
 namespace {
 
+// The objects of a core the panel shows, as the main window gives them.
+TMusicDbPanel::Parts PartsOf(TDMCore& dm)
+{
+    return {dm.DataView(), dm.DataSearch(), dm.MusicDB(), dm.PlaylistFill(),
+            dm.Settings().Controls};
+}
+
 // A started core with six titles in two folders, and the panel over it.
 struct Rig {
     CoreRig core;
     std::unique_ptr<TDMCore> dm = core.Start();
-    TMusicDbPanel panel{*dm};
+    TMusicDbPanel panel{PartsOf(*dm)};
     QString status;
 
     Rig()
@@ -177,6 +184,54 @@ private slots:
 
         QTest::keyClick(r.panel.Grid, Qt::Key_Up, Qt::ControlModifier);
         QCOMPARE(r.dm->ActPlayList().DataRowCount(), 1);
+
+        // Ctrl+Delete is not taken until the removal of titles exists.
+        QKeyEvent remove(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+        QApplication::sendEvent(r.panel.Grid, &remove);
+        QCOMPARE(r.dm->MusicDB().Count(), 6);
+    }
+
+    void gridStateComesBackAtTheNextStart()
+    {
+        QString stored;
+        {
+            Rig r;
+            QHeaderView* header = r.panel.Grid->header();
+            header->moveSection(header->visualIndex(int(TDataColumn::TitleCol)), 0);
+            header->resizeSection(int(TDataColumn::TitleCol), 177);
+            r.panel.Grid->setColumnHidden(int(TDataColumn::YearCol), true);
+            r.panel.Grid->sortByColumn(int(TDataColumn::InterpretCol), Qt::DescendingOrder);
+            r.panel.GroupByBtn->click();
+            r.panel.GroupByColumn(int(TDataColumn::GenreCol));
+            r.panel.SaveSettings();
+            stored = r.dm->Settings().Controls.DataViewState;
+            QVERIFY(stored.startsWith("cols=4:177,"));
+            QVERIFY(r.dm->Settings().Controls.GroupByColumn);
+        }
+        Rig r;
+        TControlSettings& controls = r.dm->Settings().Controls;
+        controls.DataViewState = stored;
+        controls.GroupByColumn = true;
+        r.panel.LoadSettings();
+        QHeaderView* header = r.panel.Grid->header();
+        QCOMPARE(header->logicalIndex(0), int(TDataColumn::TitleCol));
+        QCOMPARE(header->sectionSize(int(TDataColumn::TitleCol)), 177);
+        QVERIFY(r.panel.Grid->isColumnHidden(int(TDataColumn::YearCol)));
+        QCOMPARE(header->sortIndicatorSection(), int(TDataColumn::InterpretCol));
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(r.dm->DataView().GroupColumns(), std::vector<TDataColumn>{TDataColumn::GenreCol});
+        QVERIFY2(r.panel.Grid->isColumnHidden(int(TDataColumn::GenreCol)), "while grouped");
+        QVERIFY(r.panel.GroupByBox->isVisibleTo(&r.panel));
+    }
+
+    void playAllFillsTheListWithEveryVisibleRow()
+    {
+        Rig r;
+        r.dm->ActPlayList().AppendTitles({r.dm->MusicDB().TitleAt(0)}, false, false);
+        r.Type("queen");
+        r.panel.findChild<QToolButton*>("PlayAll_Btn")->click();
+        QCOMPARE(r.dm->ActPlayList().DataRowCount(), 2);
+        QCOMPARE(r.dm->ActPlayList().TitleAt(1)->Interpret, QString("Queen"));
     }
 
     void folderTreeFillsTheGridAndLocatesTitles()

@@ -9,14 +9,21 @@
 class SelectFolderTest : public QObject {
     Q_OBJECT
 private slots:
-    void emptyDatabaseCannotBeAddedTo()
+    // Whether "add to the database" may be ticked is the core's answer (TDMCore test); the
+    // dialog shows it.
+    void showsTheCoresStart()
     {
-        TImportChoice initial;
-        initial.folder = "/musik";
-        TSelectFolder empty(nullptr, initial, true);
+        TImportDialogStart start;
+        start.initial.folder = "/musik";
+        start.initial.addToOld = false;
+        start.addToOldEnabled = false;
+        TSelectFolder empty(nullptr, start);
+        QCOMPARE(empty.FolderEdit->text(), QString("/musik"));
         QVERIFY(!empty.AddToOld->isChecked());
         QVERIFY(!empty.AddToOld->isEnabled());
-        TSelectFolder filled(nullptr, initial, false);
+        start.initial.addToOld = true;
+        start.addToOldEnabled = true;
+        TSelectFolder filled(nullptr, start);
         QVERIFY(filled.AddToOld->isChecked());
         QVERIFY(filled.AddToOld->isEnabled());
         QCOMPARE(filled.windowTitle(), QString("Duomix \"Audiodateien importieren\""));
@@ -24,7 +31,8 @@ private slots:
 
     void okAnswersTheChoiceAndAbbruchNothing()
     {
-        TImportChoice initial;
+        TImportDialogStart start;
+        TImportChoice& initial = start.initial;
         initial.folder = "/musik";
         initial.fileTypes = {false, false, true, false, false, false, false, false};
         QTimer::singleShot(0, [] {
@@ -34,7 +42,7 @@ private slots:
             d->FileTypes[5]->setChecked(true);
             d->OkButton->click();
         });
-        const auto choice = TSelectFolder::Execute(nullptr, initial, false);
+        const auto choice = TSelectFolder::Execute(nullptr, start);
         QVERIFY(choice.has_value());
         QCOMPARE(choice->folder, QString("/musik/rock"));
         QCOMPARE(choice->fileTypes,
@@ -45,7 +53,7 @@ private slots:
             QVERIFY(d);
             d->CancelButton->click();
         });
-        QVERIFY(!TSelectFolder::Execute(nullptr, initial, false).has_value());
+        QVERIFY(!TSelectFolder::Execute(nullptr, start).has_value());
     }
 };
 

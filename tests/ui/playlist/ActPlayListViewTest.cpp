@@ -11,7 +11,8 @@ struct Rig {
     PlaylistFixture f;
     TCurrentPlaylist& list = f.list;
     ScriptedQuestions& questions = f.questions;
-    TActPlayListView view{f.list};
+    TPlaylistFill fill{f.list};
+    TActPlayListView view{f.list, fill};
 
     TTitleList Titles(int n, const QString& prefix = "T") { return f.Titles(n, prefix); }
     Rig()
@@ -123,6 +124,29 @@ private slots:
         drop(r.view.visualRect(r.view.model()->index(1, 1)).center(), extra[1]->FileName);
         QCOMPARE(r.list.TitleAt(2)->Title, QString("D2"));
         QCOMPARE(r.list.TitleAt(3)->Title, QString("T2"));
+
+        // A row dragged below the rows moves to the last one.
+        QMimeData row;
+        row.setData("application/x-duomix-playlist-row", "1");
+        r.view.HandleDrop(QPoint(50, r.view.viewport()->height() - 5), &row);
+        QCOMPARE(r.list.TitleAt(5)->Title, QString("T1"));
+        QCOMPARE(r.list.CurrentRow, 5);
+    }
+
+    void keysOfCommandsNotBuiltAreNotTaken()
+    {
+        Rig r;
+        r.list.AppendTitles(r.Titles(2), false, false);
+        r.view.show();
+        QKeyEvent save(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+        QApplication::sendEvent(&r.view, &save);
+        QVERIFY(!save.isAccepted());
+        int saves = 0;
+        r.view.OnSavePlaylist = [&] { ++saves; };
+        QKeyEvent again(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+        QApplication::sendEvent(&r.view, &again);
+        QVERIFY(again.isAccepted());
+        QCOMPARE(saves, 1);
     }
 };
 
