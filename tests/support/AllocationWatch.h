@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-// Counts heap allocations made by the calling thread while a watch is alive (the test binary
-// replaces the global operator new for this).
+// Counts heap allocations made by the calling thread while a watch is alive: every form of the
+// global operator new, which the test binary replaces for this (malloc itself is not counted).
 class AllocationWatch {
 public:
     AllocationWatch();

@@ -1,5 +1,7 @@
 #include "AudioDecoder.h"
 
+#include "LibraryChatter.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -8,7 +10,6 @@ extern "C" {
 }
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -77,12 +78,8 @@ struct AudioDecoder::Impl {
 
 AudioDecoder::AudioDecoder() : d_(std::make_unique<Impl>())
 {
-    // FFmpeg's notes about damaged input stay off the terminal unless asked for.
-    static const bool quiet = [] {
-        if (!std::getenv("DUOMIX_AUDIO_DEBUG")) av_log_set_level(AV_LOG_QUIET);
-        return true;
-    }();
-    (void)quiet;
+    // FFmpeg's notes about damaged input go to the log, not to the terminal.
+    LibraryChatter::Route();
 }
 AudioDecoder::~AudioDecoder() = default;
 

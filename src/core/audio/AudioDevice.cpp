@@ -55,7 +55,17 @@ void AudioDevice::Mix(float* out, int frames)
         done += n;
     }
     const float gain = gain_.load(std::memory_order_relaxed);
-    if (gain != 1)
+    if (mixedGain_ >= 0 && gain != mixedGain_ && frames > 0) {
+        // Across this buffer from the last gain to the new one, reaching it on the last frame.
+        const double step = (double(gain) - mixedGain_) / frames;
+        for (int i = 0; i < frames; ++i) {
+            const auto g = float(mixedGain_ + step * (i + 1));
+            out[i * 2] *= g;
+            out[i * 2 + 1] *= g;
+        }
+    } else if (gain != 1) {
         for (int i = 0; i < frames * 2; ++i) out[i] *= gain;
+    }
+    mixedGain_ = gain;
     mixing_.store(0);
 }

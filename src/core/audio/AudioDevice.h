@@ -10,6 +10,7 @@
 class AudioStream;
 
 // One output: a mixer of attached streams with a device gain ("master volume"), stereo 44100 Hz.
+// A new gain ramps linearly across the next mixed buffer.
 class AudioDevice {
 public:
     static constexpr int kMaxStreams = 16;
@@ -24,7 +25,7 @@ public:
     // Whether the device takes streams to play.
     virtual bool Running() const = 0;
 
-    // UI thread.
+    // UI thread. Attach answers false when every slot is taken.
     bool Attach(AudioStream* stream);
     void Detach(AudioStream* stream);
     void SetVolume(float volume);
@@ -42,4 +43,5 @@ private:
     std::array<std::atomic<AudioStream*>, kMaxStreams> streams_{};
     std::atomic<int> mixing_{0};
     std::atomic<float> gain_{1};
+    float mixedGain_ = -1;  // audio thread: the gain of the last mix; -1 before the first
 };

@@ -4,6 +4,7 @@
 #include "NullDevice.h"
 #include "OfflineDevice.h"
 #include "PortAudioDevice.h"
+#include "core/base/Logging.h"
 
 #include <portaudio.h>
 
@@ -11,10 +12,15 @@ const QString AudioEngine::kDefaultDeviceName = QStringLiteral("Standard Ausgabe
 
 AudioEngine::AudioEngine(Mode mode, ManualClock* clock) : mode_(mode), clock_(clock)
 {
+    // ALSA's and JACK's probing messages go to the log, not to the terminal.
+    LibraryChatter::Route();
     if (mode_ != Mode::System) return;
-    LibraryChatter quiet;
-    portAudio_ = Pa_Initialize() == paNoError;
-    if (!portAudio_) return;
+    const PaError error = Pa_Initialize();
+    portAudio_ = error == paNoError;
+    if (!portAudio_) {
+        qCWarning(lcAudio) << "PortAudio startet nicht:" << Pa_GetErrorText(error);
+        return;
+    }
     for (int i = 0; i < Pa_GetDeviceCount(); ++i) {
         const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
         if (info && info->maxOutputChannels >= 2) outputs_.push_back(i);
@@ -24,10 +30,7 @@ AudioEngine::AudioEngine(Mode mode, ManualClock* clock) : mode_(mode), clock_(cl
 AudioEngine::~AudioEngine()
 {
     open_.clear();
-    if (portAudio_) {
-        LibraryChatter quiet;
-        Pa_Terminate();
-    }
+    if (portAudio_) Pa_Terminate();
 }
 
 std::optional<QString> AudioEngine::DeviceName(int device) const

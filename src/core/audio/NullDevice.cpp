@@ -1,6 +1,7 @@
 #include "NullDevice.h"
 
 #include "AudioStream.h"
+#include "LibraryChatter.h"
 
 #include <chrono>
 #include <vector>
@@ -19,6 +20,7 @@ NullDevice::~NullDevice()
 void NullDevice::Run()
 {
     using namespace std::chrono;
+    LibraryChatter::MarkAudioThread();
     std::vector<float> block(size_t(kBlockFrames) * 2);
     const auto period = duration_cast<steady_clock::duration>(
         duration<double>(double(kBlockFrames) / AudioStream::kRate));

@@ -1,4 +1,5 @@
 #pragma once
+// Threads: renders on the calling thread, which is its audio thread meanwhile (see AudioDevice).
 
 #include "AudioDevice.h"
 

@@ -2,6 +2,7 @@
 
 #include "AudioStream.h"
 #include "LibraryChatter.h"
+#include "core/base/Logging.h"
 
 #include <portaudio.h>
 
@@ -9,6 +10,7 @@ namespace {
 int MixCallback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
                 PaStreamCallbackFlags, void* device)
 {
+    LibraryChatter::MarkAudioThread();
     static_cast<AudioDevice*>(device)->Mix(static_cast<float*>(output), int(frames));
     return paContinue;
 }
@@ -24,20 +26,24 @@ std::unique_ptr<PortAudioDevice> PortAudioDevice::Open(int index, const QString&
     out.channelCount = 2;
     out.sampleFormat = paFloat32;
     out.suggestedLatency = info->defaultLowOutputLatency;
-    LibraryChatter quiet;
     PaStream* stream = nullptr;
-    if (Pa_OpenStream(&stream, nullptr, &out, AudioStream::kRate, 512, paNoFlag, &MixCallback,
-                      device.get()) != paNoError)
+    PaError error = Pa_OpenStream(&stream, nullptr, &out, AudioStream::kRate, 512, paNoFlag,
+                                  &MixCallback, device.get());
+    if (error == paNoError) {
+        device->stream_ = stream;
+        error = Pa_StartStream(stream);
+    }
+    if (error != paNoError) {
+        qCWarning(lcAudio) << "Ausgabegerät" << name
+                           << "lässt sich nicht öffnen:" << Pa_GetErrorText(error);
         return nullptr;
-    device->stream_ = stream;
-    if (Pa_StartStream(stream) != paNoError) return nullptr;
+    }
     return device;
 }
 
 PortAudioDevice::~PortAudioDevice()
 {
     if (!stream_) return;
-    LibraryChatter quiet;
     Pa_StopStream(stream_);
     Pa_CloseStream(stream_);
 }

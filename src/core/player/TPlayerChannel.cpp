@@ -3,6 +3,7 @@
 #include "TSinglePlayer.h"
 #include "core/audio/AudioEngine.h"
 #include "core/base/Clock.h"
+#include "core/base/Logging.h"
 #include "core/settings/TIniImage.h"
 
 #include <QFile>
@@ -106,7 +107,11 @@ void TPlayerChannel::Play(bool restart)
     if (Stream->Device() && Stream->Device()->Running()) {
         Stream->Play(restart);
     } else {
-        // Refused: the device is opened afresh; the operator starts the title again.
+        // Refused (no device, a device that does not run or takes no more streams): the title
+        // stays stopped, so the player's poll finds it inactive and runs the end handling; the
+        // device is opened afresh and the operator starts the title again.
+        qCWarning(lcPlayer) << "Gerät" << PlayerDevice() << "spielt" << title->FileName
+                            << "nicht ab; es wird neu geöffnet";
         engine_.Free(PlayerDevice());
         engine_.Init(system_.SoundDevice);
     }

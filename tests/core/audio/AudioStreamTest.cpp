@@ -1,6 +1,7 @@
 #include "support/AllocationWatch.h"
 #include "support/AudioFixtures.h"
 
+#include "core/audio/AudioDevice.h"
 #include "core/audio/AudioEngine.h"
 #include "core/audio/AudioStream.h"
 #include "core/audio/OfflineDevice.h"
@@ -145,7 +146,7 @@ TEST(AudioStream, PitchChangesWhilePlayingKeepThePlaceAndTheSound)
     EXPECT_NEAR(rig.stream->Position() - before, 1.04, 0.1);
 }
 
-TEST(AudioStream, TheMixAllocatesNothingWhilePlayingSeekingAndChangingSettings)
+TEST(AudioStream, TheMixAllocatesNothingWhilePlayingSeekingChangingSettingsAndEndingStretched)
 {
     StreamRig rig("five.wav");
     auto second = AudioStream::OpenFile(AudioFixtures::Path("tone.mp3"));
@@ -154,10 +155,12 @@ TEST(AudioStream, TheMixAllocatesNothingWhilePlayingSeekingAndChangingSettings)
         s->Equalizer().SetGain(3, 4);
         s->Play(true);
     }
+    constexpr int kEndUser = 77;
+    rig.stream->SetSync(AudioStream::kEndOfStream, kEndUser);
     std::vector<float> out(512 * 2);
     size_t allocations = 0;
     const auto mix = [&](int blocks) {
-        for (int i = 0; i < blocks; ++i) {
+        for (int i = 0; i < blocks && rig.stream->IsActive(); ++i) {
             rig.stream->WaitReady();
             second->WaitReady();
             AllocationWatch watch;
@@ -175,10 +178,39 @@ TEST(AudioStream, TheMixAllocatesNothingWhilePlayingSeekingAndChangingSettings)
     second->SlideToSilence(100);
     rig.stream->SetVolume(0.5f);
     mix(40);
-    rig.stream->SetPitch(0);
-    rig.stream->SetTempo(0);
-    mix(400);  // on to the end and the stretcher's flush
+    // On to the end with tempo, pitch and rate still changed: the stretcher is drained there.
+    rig.stream->SetPitch(2);
+    rig.stream->SetRate(45000);
+    mix(600);
+    EXPECT_EQ(rig.stream->Tempo(), 8.0f);
+    EXPECT_EQ(rig.stream->Pitch(), 2.0f);
+    EXPECT_EQ(rig.stream->Rate(), 45000.0f);
+    // The title ended: the stream stopped by itself, raised its end sync and stands at its end.
     EXPECT_FALSE(rig.stream->IsActive());
+    const auto event = rig.stream->NextEvent();
+    ASSERT_TRUE(event) << "the end of the title was never reached";
+    EXPECT_EQ(event->user, kEndUser);
+    EXPECT_NEAR(rig.stream->Position(), rig.stream->Length(), 0.01);
+    EXPECT_EQ(allocations, 0u);
+}
+
+TEST(AudioStream, ASlowTitleOnItsFirstStretcherEndsWithoutAllocating)
+{
+    StreamRig rig("short1.wav");
+    rig.stream->SetTempo(-20);  // no new pitch or rate: the stretcher made at load stretches
+    rig.stream->SetSync(AudioStream::kEndOfStream, 5);
+    rig.stream->Play(true);
+    std::vector<float> out(512 * 2);
+    size_t allocations = 0;
+    int blocks = 0;
+    for (; blocks < 400 && rig.stream->IsActive(); ++blocks) {
+        rig.stream->WaitReady();
+        AllocationWatch watch;
+        rig.Device().Mix(out.data(), 512);
+        allocations += watch.Count();
+    }
+    ASSERT_TRUE(rig.stream->NextEvent()) << "the end of the title was never reached";
+    EXPECT_NEAR(blocks * 512 / 44100.0, 1.0 / 0.8, 0.05);
     EXPECT_EQ(allocations, 0u);
 }
 
@@ -222,6 +254,96 @@ TEST(AudioStream, DeviceGainScalesTheMix)
     rig.Device().Render(100);
     const auto& r = rig.Device().Recorded;
     EXPECT_NEAR(*std::max_element(r.begin(), r.end()), 0.25f, 0.01f);
+}
+
+// The recorded left channel of `rig` divided by that of `reference`, where the reference is loud
+// enough to divide by; NaN elsewhere.
+std::vector<double> GainCurve(StreamRig& rig, StreamRig& reference)
+{
+    const auto& a = rig.Device().Recorded;
+    const auto& b = reference.Device().Recorded;
+    std::vector<double> gain;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); i += 2)
+        gain.push_back(std::abs(b[i]) > 0.05f ? double(a[i]) / b[i] : std::nan(""));
+    return gain;
+}
+
+TEST(AudioStream, AVolumeStepRampsLinearlyAcrossTheNextBuffer)
+{
+    constexpr int kBlock = OfflineDevice::kBlockFrames;
+    StreamRig reference("five.wav");
+    StreamRig stepped("five.wav");
+    for (StreamRig* rig : {&reference, &stepped}) {
+        rig->stream->Play(true);
+        rig->Device().Record = true;
+        rig->Device().RenderFrames(4 * kBlock);
+    }
+    stepped.stream->SetVolume(0.5f);
+    for (StreamRig* rig : {&reference, &stepped}) rig->Device().RenderFrames(2 * kBlock);
+
+    const std::vector<double> gain = GainCurve(stepped, reference);
+    ASSERT_EQ(gain.size(), size_t(6 * kBlock));
+    int checked = 0;
+    for (int i = 0; i < 6 * kBlock; ++i) {
+        if (std::isnan(gain[size_t(i)])) continue;
+        const int inRamp = i - 4 * kBlock;  // frame of the buffer after the step
+        const double expected = inRamp < 0         ? 1.0
+                                : inRamp >= kBlock ? 0.5
+                                                   : 1.0 - 0.5 * (inRamp + 1) / kBlock;
+        ASSERT_NEAR(gain[size_t(i)], expected, 1e-4) << "frame " << i;
+        ++checked;
+    }
+    EXPECT_GT(checked, 3 * kBlock);
+}
+
+TEST(AudioStream, AttachToAFullDeviceIsRefusedAndLeavesTheStreamWithoutDevice)
+{
+    StreamRig rig("short1.wav");
+    std::vector<std::unique_ptr<AudioStream>> others;
+    for (int i = 1; i < AudioDevice::kMaxStreams; ++i) {
+        others.push_back(AudioStream::OpenFile(AudioFixtures::Path("short1.wav")));
+        ASSERT_TRUE(others.back()->AttachTo(rig.engine.Device(-1)));
+    }
+    auto refused = AudioStream::OpenFile(AudioFixtures::Path("short1.wav"));
+    EXPECT_FALSE(refused->AttachTo(rig.engine.Device(-1)));
+    EXPECT_EQ(refused->Device(), nullptr);
+    EXPECT_FALSE(refused->AttachTo(nullptr));
+}
+
+TEST(AudioStream, ADeviceClosedUnderAPlayingStreamStopsIt)
+{
+    StreamRig rig("five.wav");
+    rig.stream->Play(true);
+    rig.Device().Render(100);
+    ASSERT_TRUE(rig.stream->IsActive());
+    rig.engine.Free(-1);
+    EXPECT_EQ(rig.stream->Device(), nullptr);
+    EXPECT_FALSE(rig.stream->IsActive()) << "a stream that plays nowhere would never end";
+}
+
+TEST(AudioStream, ADeviceGainStepRampsLinearlyAcrossTheNextBuffer)
+{
+    constexpr int kBlock = OfflineDevice::kBlockFrames;
+    StreamRig reference("five.wav");
+    StreamRig stepped("five.wav");
+    for (StreamRig* rig : {&reference, &stepped}) {
+        rig->stream->Play(true);
+        rig->Device().Record = true;
+        rig->Device().RenderFrames(3 * kBlock);
+    }
+    stepped.engine.SetVolume(-1, 0.25f);
+    for (StreamRig* rig : {&reference, &stepped}) rig->Device().RenderFrames(2 * kBlock);
+
+    const std::vector<double> gain = GainCurve(stepped, reference);
+    ASSERT_EQ(gain.size(), size_t(5 * kBlock));
+    for (int i = 0; i < 5 * kBlock; ++i) {
+        if (std::isnan(gain[size_t(i)])) continue;
+        const int inRamp = i - 3 * kBlock;
+        const double expected = inRamp < 0         ? 1.0
+                                : inRamp >= kBlock ? 0.25
+                                                   : 1.0 - 0.75 * (inRamp + 1) / kBlock;
+        ASSERT_NEAR(gain[size_t(i)], expected, 1e-4) << "frame " << i;
+    }
 }
 
 }  // namespace

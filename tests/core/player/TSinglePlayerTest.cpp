@@ -269,6 +269,50 @@ TEST(TSinglePlayer, RamCacheLoadPlaysFromMemory)
     EXPECT_EQ(rig.codes, (std::vector<int>{2, 4, 6, 5, 1}));
 }
 
+// The player's device was opened afresh (the refusal path): the rig listens to the new one.
+void ListenToTheNewDevice(PlayerRig& rig)
+{
+    rig.Device().OnBlock = [&rig] { rig.poller.Tick(); };
+}
+
+TEST(TSinglePlayer, AnAttachTheDeviceRefusesEndsTheTitleThroughTheStateChanges)
+{
+    PlayerRig rig;
+    // Every slot of the device's mix is taken: it refuses the player's stream.
+    std::vector<std::unique_ptr<AudioStream>> others;
+    for (int i = 0; i < AudioDevice::kMaxStreams; ++i) {
+        others.push_back(AudioStream::OpenFile(AudioFixtures::Path("short1.wav")));
+        ASSERT_TRUE(others.back()->AttachTo(rig.engine.Device(-1)));
+    }
+    rig.Load("five.wav");
+    ASSERT_TRUE(rig.player->Channel->Stream);
+    EXPECT_EQ(rig.player->Channel->Stream->Device(), nullptr);
+    rig.player->Play();
+    EXPECT_FALSE(rig.player->IsPlaying());
+    ListenToTheNewDevice(rig);
+    ASSERT_TRUE(rig.RenderUntil([&] { return !rig.player->TimerRunning(); }, 500))
+        << "a silent deck that never ends";
+    EXPECT_EQ(rig.codes, (std::vector<int>{2, 4, 5, 1}));
+}
+
+TEST(TSinglePlayer, ADeviceClosedUnderThePlayingTitleEndsIt)
+{
+    PlayerRig rig;
+    rig.Load("five.wav");
+    rig.player->Play();
+    rig.Render(300);
+    rig.engine.Free(-1);
+    rig.engine.Init(-1);
+    ListenToTheNewDevice(rig);
+    ASSERT_TRUE(rig.RenderUntil([&] { return !rig.player->TimerRunning(); }, 500));
+    EXPECT_EQ(rig.codes, (std::vector<int>{2, 4, 5, 1}));
+    // A new start plays on the new device.
+    rig.player->Play();
+    rig.Render(200);
+    EXPECT_TRUE(rig.player->IsPlaying());
+    EXPECT_EQ(rig.player->Channel->Stream->Device(), rig.engine.Device(-1));
+}
+
 struct BadInput {
     const char* fixture;
     bool loads;
