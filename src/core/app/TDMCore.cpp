@@ -54,6 +54,12 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
     deckControl_->OnDeckTitleStored = [this](int deck, const QString& fileName) {
         WriteDeckTitle(iniCtrl_, deck, fileName);
     };
+    deckControl_->OnTitleStarted = [this](TPlayerTitle& title) {
+        coverTitle_ = &title;
+        Post(DmMessage::ShowCover, qintptr(&title));
+    };
+    deckControl_->OnReadyForHandOver = [this] { PlayHandOvers(); };
+    deckControl_->OnTitleDisplaced = [this](TPlayerTitle* title) { ReleaseTemporary(title); };
     deckControl_->OnReleaseTemporary = [this](TPlayerTitle* title) {
         std::erase_if(temporaries_,
                       [title](const std::unique_ptr<TPlayerTitle>& t) { return t.get() == title; });
@@ -285,9 +291,34 @@ void TDMCore::PlayCommandLineFile()
     const TTitleList titles = TitlesOfPaths({path}, TOutsideFiles::AsTemporary);
     TPlayerTitle* title = titles.empty() ? nullptr : titles.front().Get();
     if (!title) return;
-    navigator_.TitleDisplaced();
-    if (!deckControl_->LoadIntoIdleDeck(title)) return;
-    deckControl_->FadeToNext();
+    handOvers_.push_back(title);
+    PlayHandOvers();
+}
+
+void TDMCore::PlayHandOvers()
+{
+    // A file handed over while a cross-fade runs waits for its end: during the fade the idle
+    // deck may be the incoming one, and a NextIndex moved back once per hand-over restarted the
+    // list from its first row.
+    while (!handOvers_.empty() && deckControl_->ReadyForHandOver()) {
+        TPlayerTitle* title = handOvers_.front().Get();
+        handOvers_.erase(handOvers_.begin());
+        if (!title) {
+            qCWarning(lcApp) << "Übergebene Datei nicht gespielt: der Titel ist nicht mehr da";
+            continue;
+        }
+        if (!deckControl_->LoadFromOutside(title, true)) {
+            qCWarning(lcApp) << "Übergebene Datei nicht gespielt, sie fehlt:" << title->FileName;
+            ReleaseTemporary(title);
+        }
+    }
+}
+
+void TDMCore::ReleaseTemporary(TPlayerTitle* title)
+{
+    if (!title || !title->Temporary || DeckStateOf(title) != TDeckRowState::None) return;
+    std::erase_if(temporaries_,
+                  [title](const std::unique_ptr<TPlayerTitle>& t) { return t.get() == title; });
 }
 
 void TDMCore::ClockTick()

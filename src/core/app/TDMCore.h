@@ -69,6 +69,8 @@ public:
     void DmClose();
 
     void SetCommandLine(const QStringList& arguments) { commandLine_ = arguments; }
+    // The title whose cover message 1525 shows: the one a deck started last, none when gone.
+    TPlayerTitle* CoverTitle() const { return coverTitle_.Get(); }
     // Message 1535 and a file handed over by a second start.
     void PlayCommandLineFile();
     // Every tick of the clock timer, after the window has drawn date and time.
@@ -157,6 +159,10 @@ private:
     void ReleaseAudioOutput();
     void ShowCloseError(const QString& text);
     void RunBusy(const char* what, const std::function<void()>& job);
+    // Files handed over, in order; each goes to a deck once no cross-fade runs.
+    void PlayHandOvers();
+    // A temporary title no deck holds any more is freed.
+    void ReleaseTemporary(TPlayerTitle* title);
 
     Services io_;
     TEnvironment env_;
@@ -172,6 +178,8 @@ private:
     THistory history_;
     // Titles played from outside the database; freed when their deck lets them go.
     std::vector<std::unique_ptr<TPlayerTitle>> temporaries_;
+    TTitleList handOvers_;
+    TTitleRef coverTitle_;
     TDataViewModel dataView_;
     TDataSearch dataSearch_;
     TFolderTree dirTree_;

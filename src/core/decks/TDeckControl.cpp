@@ -134,6 +134,7 @@ void TDeckControl::OnStateChange(TSinglePlayer& deck, int code)
             break;
     }
     Repaint();
+    if (code == TSinglePlayer::kStopped && OnReadyForHandOver) OnReadyForHandOver();
 }
 
 // --- loading
@@ -163,10 +164,24 @@ bool TDeckControl::LoadTitle(int deck, TPlayerTitle* title)
 bool TDeckControl::LoadFromOtherList(TPlayerTitle* title, bool start)
 {
     if (fade_.InProgress() || !MayLoadTitle(title)) return false;
+    return LoadFromOutside(title, start);
+}
+
+bool TDeckControl::LoadFromOutside(TPlayerTitle* title, bool start)
+{
+    TPlayerTitle* displaced = IdleDeckTitle();
     if (!LoadIntoIdleDeck(title)) return false;
-    transport_.Navigation().TitleDisplaced();
+    // Only a playlist title pushed out of the idle deck comes next again; a title from outside
+    // the list (an earlier hand-over) moves NextIndex nowhere.
+    transport_.Navigation().TitleDisplaced(displaced);
+    if (displaced && displaced != title && OnTitleDisplaced) OnTitleDisplaced(displaced);
     if (start) FadeToNext();
     return true;
+}
+
+bool TDeckControl::ReadyForHandOver() const
+{
+    return !fade_.InProgress() && !(io_.deck1.IsPlaying() && io_.deck2.IsPlaying());
 }
 
 void TDeckControl::LoadTitleMessage(int deck, TPlayerTitle* title)
@@ -228,7 +243,10 @@ void TDeckControl::SetFadeTime(int tenths)
 
 double TDeckControl::FadeTimerTick()
 {
-    return fade_.Tick(uint32_t(io_.clock.NowMs()));
+    const bool wasFading = fade_.InProgress();
+    const double x = fade_.Tick(uint32_t(io_.clock.NowMs()));
+    if (wasFading && !fade_.InProgress() && OnReadyForHandOver) OnReadyForHandOver();
+    return x;
 }
 
 // --- volumes

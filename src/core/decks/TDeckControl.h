@@ -100,6 +100,7 @@ public:
     // A deck's position bar moved: only the active deck seeks, and only while the other one does
     // not play. False when the deck keeps its position.
     bool SeekDeck(int deck, int64_t ms) { return transport_.SeekDeck(deck, ms); }
+    bool MaySeek(int deck) const { return transport_.MaySeek(deck); }
     // Double-click (startNow) or Ctrl+double-click on a row of the current playlist.
     void PlayRow(int row, bool startNow) { transport_.PlayRow(row, startNow); }
     void CtrlEnter() { transport_.CtrlEnter(); }
@@ -109,6 +110,12 @@ public:
     // A title from the database view, the wishlist or the history as the next title; the
     // playlist title it displaces comes next again. With start, cross-fade to it at once.
     bool LoadFromOtherList(TPlayerTitle* title, bool start);
+    // A file handed over (command line, second start): into the idle deck without the same-title
+    // question, the displaced playlist title comes next again; with start, fade or start.
+    // False when its file is missing. Only while ReadyForHandOver.
+    bool LoadFromOutside(TPlayerTitle* title, bool start);
+    // No cross-fade runs and at most one deck plays: the idle deck is not on air.
+    bool ReadyForHandOver() const;
     // After a list was filled to be played: the first row is played (a paused deck is stopped).
     void PlayFromFirstRow() { transport_.PlayFromFirstRow(); }
 
@@ -139,6 +146,10 @@ public:
     std::function<void(TPlayerTitle& title)> OnTitleStarted;  // cover
     // A title started: the rating boxes show its note (0 when it has none).
     std::function<void(int note)> OnShowRating;
+    // A cross-fade ended or a deck stopped: hand-overs that waited may go now.
+    std::function<void()> OnReadyForHandOver;
+    // A title was pushed out of the idle deck by one from outside the list.
+    std::function<void(TPlayerTitle* title)> OnTitleDisplaced;
     // A temporary title left its deck and may be freed.
     std::function<void(TPlayerTitle* title)> OnReleaseTemporary;
 

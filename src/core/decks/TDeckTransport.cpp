@@ -174,6 +174,11 @@ void TDeckTransport::StepHard(bool forward)
 
 void TDeckTransport::Pause(bool down)
 {
+    // Ignored during a cross-fade, not queued; the button shows the decks as they are.
+    if (io_.fade.InProgress()) {
+        ShowPauseButton(io_.decks.AnyPaused());
+        return;
+    }
     TSinglePlayer& deck1 = io_.decks.First();
     TSinglePlayer& deck2 = io_.decks.Second();
     TSinglePlayer* affected = nullptr;
@@ -198,6 +203,7 @@ void TDeckTransport::Pause(bool down)
 
 void TDeckTransport::Stop()
 {
+    if (io_.fade.InProgress()) return;  // ignored during a cross-fade, not queued
     for (TSinglePlayer* deck : {&io_.decks.First(), &io_.decks.Second()}) {
         if (TTwinDecks::Active(*deck)) deck->Stop(false);
     }
@@ -224,17 +230,23 @@ void TDeckTransport::DeckPlay(int index)
     ShowPauseButton(false);
 }
 
+bool TDeckTransport::MaySeek(int index) const
+{
+    const TSinglePlayer& deck = io_.decks.Deck(index);
+    return TTwinDecks::Active(deck) && !io_.decks.Other(deck).IsPlaying();
+}
+
 bool TDeckTransport::SeekDeck(int index, int64_t ms)
 {
-    TSinglePlayer& deck = io_.decks.Deck(index);
-    if (!TTwinDecks::Active(deck) || io_.decks.Other(deck).IsPlaying()) return false;
-    deck.SeekMs(ms);
+    if (!MaySeek(index)) return false;
+    io_.decks.Deck(index).SeekMs(ms);
     return true;
 }
 
 void TDeckTransport::PlayFromFirstRow()
 {
-    io_.navigator.SelectFirstRow();
+    // An empty list (nothing selected, an empty folder) starts nothing and stops nothing.
+    if (io_.fade.InProgress() || !io_.navigator.SelectFirstRow()) return;
     if (io_.decks.AnyPaused()) Stop();
     PlaySelected();
 }

@@ -39,13 +39,17 @@ public:
     void NextButton() { StepButton(true); }
     void PrevHard() { StepHard(false); }
     void NextHard() { StepHard(true); }
+    // Pause and Stop are ignored while a cross-fade runs, not queued.
     void Pause(bool down);
     void Stop();
     void DeckPlay(int deck);
     // A deck's position bar moved: only the active deck seeks, and only while the other one does
     // not play (not during a fade). False when the deck keeps its position.
     bool SeekDeck(int deck, int64_t ms);
+    // The rule of SeekDeck, asked before the bar may move.
+    bool MaySeek(int deck) const;
     // After a list was filled to be played: the first row is played (a paused deck is stopped).
+    // An empty list changes nothing.
     void PlayFromFirstRow();
     void PlayRow(int row, bool startNow);
     void CtrlEnter();

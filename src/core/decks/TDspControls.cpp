@@ -1,5 +1,7 @@
 #include "TDspControls.h"
 
+#include <algorithm>
+
 #include "core/player/TSinglePlayer.h"
 
 #include "core/base/OperatorQuestions.h"
@@ -46,10 +48,20 @@ void TDspControls::SetSamplerate(int position, bool movedByProgram)
 
 void TDspControls::SetPitch(int position)
 {
-    pos_.Pitch = position;
+    pos_.Pitch = std::clamp(position, pitchMin_, pitchMax_);
     if (DspApplying) return;
-    io_.deck1.SetPitch(float(position * 0.01));
-    io_.deck2.SetPitch(float(position * 0.01));
+    io_.deck1.SetPitch(float(pos_.Pitch * 0.01));
+    io_.deck2.SetPitch(float(pos_.Pitch * 0.01));
+}
+
+void TDspControls::SetPitchRange(int min, int max)
+{
+    pitchMin_ = std::min(min, max);
+    pitchMax_ = std::max(min, max);
+    if (pos_.Pitch < pitchMin_ || pos_.Pitch > pitchMax_) {
+        SetPitch(pos_.Pitch);
+        Changed();
+    }
 }
 
 void TDspControls::SetBand(int band, int position)
@@ -78,6 +90,7 @@ void TDspControls::SetPreamp(int position)
 void TDspControls::SetAll(const TDspControlPositions& positions)
 {
     pos_ = positions;
+    pos_.Pitch = std::clamp(pos_.Pitch, pitchMin_, pitchMax_);
     ApplyToDecks();
     Changed();
 }

@@ -40,6 +40,9 @@ public:
     void SetBand(int band, int position);  // band -1: the preamp
     void SetPreamp(int position);
     void SetAll(const TDspControlPositions& positions);
+    // The pitch bar's range in hundredths of a semitone; pitches are clamped to it, as the bar
+    // shows them (a pitch outside a narrower new range is pulled in at once).
+    void SetPitchRange(int min, int max);
     // Gain in dB a band gets: (band + preamp) x -0.1.
     double BandGain(int band) const;
 
@@ -76,5 +79,7 @@ private:
     TDspControlPositions pos_;
     TDSPSettings global_;  // the deck values while a title's own are shown
     bool globalShown_ = true;
+    int pitchMin_ = -600;
+    int pitchMax_ = 600;
     std::vector<Preset> presets_;
 };

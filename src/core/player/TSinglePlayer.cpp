@@ -89,6 +89,11 @@ void TSinglePlayer::Stop(bool notify)
         if (notify) Fire(kStopped);
     }
     Paused = false;
+    // A fade cut short by Stop leaves nothing behind: no code 5 may fire for it later.
+    FadeRunning = false;
+    FadePointReached = false;
+    FadeStartTick = 0;
+    NextSignalled = false;
 }
 
 void TSinglePlayer::FadeOut(int ms)

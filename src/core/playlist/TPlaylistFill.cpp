@@ -1,5 +1,7 @@
 #include "TPlaylistFill.h"
 
+#include <algorithm>
+
 void TPlaylistFill::Fill(const TTitleList& titles, Mode mode, Source source)
 {
     if (titles.empty()) return;
@@ -24,7 +26,9 @@ void TPlaylistFill::Fill(const TTitleList& titles, Mode mode, Source source)
 
 void TPlaylistFill::LoadAndPlay(const TTitleList& titles, Source source)
 {
-    if (titles.empty()) return;
+    // Nothing selected, an empty folder, or only titles that are gone: nothing starts.
+    if (std::none_of(titles.begin(), titles.end(), [](const TTitleRef& t) { return bool(t); }))
+        return;
     Fill(titles, Mode::Load, source);
     if (OnPlayFromFirstRow) OnPlayFromFirstRow();
 }

@@ -1,5 +1,11 @@
 #include "TPlaylistNavigator.h"
 
+void TPlaylistNavigator::ShowMissingFile()
+{
+    // The row of a title that could not be loaded shows the missing-file colour at once.
+    if (list_.OnChanged) list_.OnChanged();
+}
+
 void TPlaylistNavigator::HandToDeck(TDeckPair& decks, int deck, TPlayerTitle* title)
 {
     if (!decks.LoadTitle(deck, title)) LoadNextTitle(decks);
@@ -28,7 +34,10 @@ void TPlaylistNavigator::PlaySelectedTitle(TDeckPair& decks)
     TPlayerTitle* title = list_.SelectedTitle();
     if (!title) return;
     const bool nothingPlayed = !decks.AnyDeckPlaying();
-    if (!decks.LoadTitle(TDeckPair::kIdleDeck, title)) return;
+    if (!decks.LoadTitle(TDeckPair::kIdleDeck, title)) {
+        ShowMissingFile();
+        return;
+    }
     const int row = list_.TitleRow(title);
     // NextIndex is set before the start: a deck that starts with the other one empty loads the
     // next title at once, and must find the row after this one.
@@ -47,7 +56,10 @@ bool TPlaylistNavigator::LoadSelectedRow(TDeckPair& decks)
     const int row = list_.TitleRow(reference);
     if (row < 1) return false;
     list_.NextIndex = row + 1;
-    if (!decks.LoadTitle(TDeckPair::kIdleDeck, list_.TitleAt(row))) LoadNextTitle(decks);
+    if (!decks.LoadTitle(TDeckPair::kIdleDeck, list_.TitleAt(row))) {
+        ShowMissingFile();
+        LoadNextTitle(decks);
+    }
     return true;
 }
 
@@ -93,7 +105,7 @@ void TPlaylistNavigator::PlayRow(TDeckPair& decks, int row, bool startNow)
     TPlayerTitle* title = list_.TitleAt(row);
     if (!title || !decks.MayLoadTitle(title)) return;
     if (!decks.LoadTitle(TDeckPair::kIdleDeck, title)) {
-        if (list_.OnChanged) list_.OnChanged();  // the row now shows its file as missing
+        ShowMissingFile();
         return;
     }
     list_.NextIndex = row + 1;
@@ -106,7 +118,10 @@ void TPlaylistNavigator::CtrlEnter(TDeckPair& decks)
     const int row = list_.CurrentRow;
     TPlayerTitle* title = list_.TitleAt(row);
     if (!title || !decks.MayLoadTitle(title)) return;
-    if (!decks.LoadTitle(TDeckPair::kIdleDeck, title)) return;
+    if (!decks.LoadTitle(TDeckPair::kIdleDeck, title)) {
+        ShowMissingFile();
+        return;
+    }
     list_.NextIndex = row + 1 >= list_.RowCount() ? 1 : row + 1;
     decks.FadeOrStart();
 }
@@ -116,9 +131,17 @@ void TPlaylistNavigator::TitleDisplaced()
     if (list_.NextIndex > 0) --list_.NextIndex;
 }
 
-void TPlaylistNavigator::SelectFirstRow()
+void TPlaylistNavigator::TitleDisplaced(const TPlayerTitle* displaced)
 {
-    if (list_.DataRowCount() > 0) list_.CurrentRow = 1;
+    if (displaced && list_.NextIndex > 1 && list_.TitleAt(list_.NextIndex - 1) == displaced)
+        --list_.NextIndex;
+}
+
+bool TPlaylistNavigator::SelectFirstRow()
+{
+    if (list_.DataRowCount() == 0) return false;
+    list_.CurrentRow = 1;
+    return true;
 }
 
 void TPlaylistNavigator::OnDeckStarted(TDeckPair& decks, TPlayerTitle* title,

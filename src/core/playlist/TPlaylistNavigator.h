@@ -27,8 +27,11 @@ public:
     void CtrlEnter(TDeckPair& decks);
     // A title from another list was loaded into the idle deck: the displaced one comes next again.
     void TitleDisplaced();
-    // A list was filled to be played: its first row is selected.
-    void SelectFirstRow();
+    // The same for the title that was pushed out of the idle deck: only when it is the list's
+    // waiting title (the row before NextIndex) does it come next again.
+    void TitleDisplaced(const TPlayerTitle* displaced);
+    // A list was filled to be played: its first row is selected. False when it has no row.
+    bool SelectFirstRow();
     // A deck started a title.
     void OnDeckStarted(TDeckPair& decks, TPlayerTitle* title, bool otherDeckHoldsTitle);
 
@@ -36,6 +39,7 @@ public:
     void HandToDeck(TDeckPair& decks, int deck, TPlayerTitle* title);
 
 private:
+    void ShowMissingFile();
     bool Navigate(TDeckPair& decks, bool forward);
 
     TCurrentPlaylist& list_;

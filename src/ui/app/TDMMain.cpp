@@ -347,8 +347,11 @@ void TDMMain::HandleDmMessage(DmMessage message, qintptr first)
         case DmMessage::EmptyDatabase:
             StartImport();
             break;
+        case DmMessage::ShowCover:
+            ShowStartedCover();
+            break;
         default:
-            // TODO(cover-panel): ShowCover. TODO(deck-messages): LoadTitle.
+            // TODO(deck-messages): LoadTitle.
             // TODO(tag-panel): ShowTagCover and RefreshTagPanel.
             break;
     }

@@ -61,12 +61,15 @@ public:
     QComboBox* ActiveTitleNote_ = nullptr;
     TMusicDbPanel* MusicDb = nullptr;
     TMusicNavigator* Navigator = nullptr;
+    QLabel* CoverPicture = nullptr;  // the "CD-Cover" panel: the cover of the title started last
 
     static QString CaptionText();
 
 public slots:
     // A second start handed over a file: it plays at once; the window comes to the front.
     void PlayHandedOverFile(const QString& file);
+    // Message 1525: the cover of the title a deck started, or the default picture.
+    void ShowStartedCover();
 
 protected:
     bool event(QEvent* event) override;

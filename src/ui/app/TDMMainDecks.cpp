@@ -12,7 +12,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
 #include <QLayout>
+#include <QPixmap>
 #include <QSlider>
 #include <QStyle>
 #include <QTimer>
@@ -125,8 +128,24 @@ void TDMMain::ShowClockFollowUp(const TDeckControl::TClockFollowUp& followUp)
     }
 }
 
+void TDMMain::ShowStartedCover()
+{
+    TPlayerTitle* title = core_->CoverTitle();
+    const QByteArray cover = title ? TakeCover(title) : QByteArray();
+    QPixmap picture;
+    if (!cover.isEmpty()) picture.loadFromData(cover);
+    if (picture.isNull()) picture = style()->standardIcon(QStyle::SP_DriveCDIcon).pixmap(128, 128);
+    CoverPicture->setPixmap(
+        picture.scaled(QSize(240, 240), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    CoverPicture->setProperty("coverFile", title ? title->FileName : QString());
+}
+
 void TDMMain::BindDecks()
 {
+    CoverPicture = new QLabel(Panel(QStringLiteral("PicturePanel")));
+    CoverPicture->setObjectName(QStringLiteral("PL_Cover"));
+    CoverPicture->setAlignment(Qt::AlignCenter);
+    Panel(QStringLiteral("PicturePanel"))->setWidget(CoverPicture);
     CreateTransport();
     CreateRatingBoxes();
     TDeckControl& decks = core_->Decks();
@@ -162,6 +181,7 @@ void TDMMain::BindDecks()
     for (int deck = 0; deck < 2; ++deck) {
         connect(DeckPanels[size_t(deck)], &TDeckPanel::PlayClicked, this,
                 [this, deck] { core_->Decks().DeckPlay(deck); });
+        DeckPanels[size_t(deck)]->MaySeek = [this, deck] { return core_->Decks().MaySeek(deck); };
         connect(DeckPanels[size_t(deck)], &TDeckPanel::SeekRequested, this,
                 [this, deck](qint64 ms) { core_->Decks().SeekDeck(deck, ms); });
     }

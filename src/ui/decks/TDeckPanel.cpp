@@ -187,6 +187,21 @@ void TDeckPanel::ShowPosition(double position, double length)
 bool TDeckPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != TrackBar) return QWidget::eventFilter(watched, event);
+    // A deck that may not seek (the other one plays, or this one is not active): the bar and the
+    // time fields stay as they are, nothing moves them.
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (seekState_ == 0 && MaySeek && !MaySeek()) return true;
+            break;
+        default:
+            break;
+    }
     // Left and Right move the bar a second at a time; the deck seeks when the key is let go.
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

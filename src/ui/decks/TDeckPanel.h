@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 
 class QLabel;
 class QProgressBar;
@@ -40,6 +41,9 @@ public:
     QLabel* Cover = nullptr;
     QToolButton* Play = nullptr;
     QToolButton* Folder = nullptr;
+
+    // Whether the deck may seek now; while it answers false the bar ignores mouse and keys.
+    std::function<bool()> MaySeek;
 
 signals:
     void PlayClicked();

@@ -150,7 +150,9 @@ TEqualizerPanel::TEqualizerPanel(TDspControls& dsp, QWidget* parent) : QWidget(p
     presets->addWidget(button(QStringLiteral("Aktiven Titel zurücksetzen"),
                               QStringLiteral("DSPResetActiveTitleBtn"),
                               [this] {
-                                  if (dsp_.ResetTitle()) ShowPositions();
+                                  if (!dsp_.ResetTitle()) return;
+                                  DspConfigurations->setCurrentIndex(-1);  // as Reset
+                                  ShowPositions();
                               }),
                        1, 2);
 
@@ -163,6 +165,7 @@ TEqualizerPanel::TEqualizerPanel(TDspControls& dsp, QWidget* parent) : QWidget(p
     layout->addLayout(bands, 1);
     layout->addLayout(presets);
     dsp_.OnPositionsChanged = [this] { ShowPositions(); };
+    dsp_.SetPitchRange(PitchValue->minimum(), PitchValue->maximum());
     FillPresets(-1);
     ShowPositions();
 }
@@ -173,6 +176,7 @@ void TEqualizerPanel::SetPitchRange(int index)
         const QSignalBlocker block(PitchValue);
         PitchValue->setRange(range->Min, range->Max);
         PitchValue->setTickInterval(range->Ticks);
+        dsp_.SetPitchRange(range->Min, range->Max);
     }
 }
 

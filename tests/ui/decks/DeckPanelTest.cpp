@@ -54,6 +54,49 @@ private slots:
         QCOMPARE(panel.TrackBar->value(), 12000);
     }
 
+    // A deck that may not seek keeps its bar and its time fields.
+    void barStaysWhereTheDeckMayNotSeek_data()
+    {
+        QTest::addColumn<bool>("may");
+        QTest::addColumn<QString>("input");
+        QTest::newRow("may not, mouse") << false << "mouse";
+        QTest::newRow("may not, keys") << false << "keys";
+        QTest::newRow("may, mouse") << true << "mouse";
+        QTest::newRow("may, keys") << true << "keys";
+    }
+    void barStaysWhereTheDeckMayNotSeek()
+    {
+        QFETCH(bool, may);
+        QFETCH(QString, input);
+        TDeckPanel panel(0);
+        panel.resize(600, 200);
+        panel.show();
+        TPlayerTitle t;
+        t.Length = 60;
+        panel.ShowTitle(&t, {});
+        panel.ShowPosition(10, 60);
+        panel.MaySeek = [may] { return may; };
+        QSignalSpy seek(&panel, &TDeckPanel::SeekRequested);
+        if (input == "mouse") {
+            const QPoint far(panel.TrackBar->width() - 3, panel.TrackBar->height() / 2);
+            QTest::mousePress(panel.TrackBar, Qt::LeftButton, {}, far);
+            QTest::mouseMove(panel.TrackBar, far - QPoint(1, 0));
+            QTest::mouseRelease(panel.TrackBar, Qt::LeftButton, {}, far - QPoint(1, 0));
+        } else {
+            QTest::keyPress(panel.TrackBar, Qt::Key_Right);
+            QTest::keyRelease(panel.TrackBar, Qt::Key_Right);
+        }
+        if (may) {
+            QVERIFY(panel.TrackBar->value() != 10000);
+        } else {
+            QCOMPARE(panel.TrackBar->value(), 10000);
+            QCOMPARE(panel.Time->ValueText(), QString("00:10.0"));
+            QCOMPARE(panel.Elapsed->ValueText(), QString("00:50.0"));
+            QCOMPARE(seek.count(), 0);
+        }
+        if (may && input == "keys") QCOMPARE(seek.count(), 1);
+    }
+
     // The meter shows the mean of both sides, falls by a fifth and drops on silence.
     void meterFollowsTheLevel()
     {
