@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
     try {
@@ -14,7 +16,17 @@ int main(int argc, char** argv)
             argc > 1 ? QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath() : QString();
         {
             QCoreApplication probe(argc, argv);
-            if (TSingleInstance().SendToRunning(file, 500)) return 0;
+            if (TSingleInstance().SendToRunning(file, 500)) {
+                // One line for whoever started us: where the file (or the call) went.
+                std::printf(
+                    "%s\n",
+                    file.isEmpty()
+                        ? "Duomix läuft bereits: das Fenster wird nach vorn geholt."
+                        : qPrintable(
+                              QStringLiteral("Duomix läuft bereits; die Datei ist übergeben: %1")
+                                  .arg(file)));
+                return 0;
+            }
         }
         TDmApplication app(argc, argv);
         TSingleInstance instance;

@@ -1,5 +1,9 @@
 #include "TSingleInstance.h"
 
+#include "core/base/Environment.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -30,7 +34,15 @@ TSingleInstance::~TSingleInstance() = default;
 
 QString TSingleInstance::DefaultName()
 {
-    return QStringLiteral("duomix-3-%1").arg(getuid());
+    return NameFor(TEnvironment::FromProcess().SettingsFile());
+}
+
+QString TSingleInstance::NameFor(const QString& settingsFile)
+{
+    // The folder is hashed: socket names are short, and it may hold any character.
+    const QByteArray folder = QFileInfo(settingsFile).absolutePath().toUtf8();
+    const QByteArray hash = QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex();
+    return QStringLiteral("duomix-3-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash.left(16)));
 }
 
 bool TSingleInstance::SendToRunning(const QString& file, int timeoutMs) const

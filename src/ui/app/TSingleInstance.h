@@ -5,8 +5,9 @@
 
 class QLocalServer;
 
-// One Duomix per user: a second start hands its file to the running one through a local socket
-// that only this user can reach, and ends.
+// One Duomix per user and settings folder: a second start hands its file to the running one
+// through a local socket that only this user can reach, and ends. A start with another settings
+// folder (another profile, a test) runs on its own.
 class TSingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -14,6 +15,8 @@ public:
     ~TSingleInstance() override;
 
     static QString DefaultName();
+    // The socket name of this user and settings file.
+    static QString NameFor(const QString& settingsFile);
 
     // In a second start: hands the file (may be empty) to the running program. False when none
     // runs.
