@@ -59,6 +59,11 @@ int TJinglePlayer::FadeStep(int distance)
     return std::max(1, int(std::abs(distance) * 0.05));
 }
 
+bool TJinglePlayer::Plays(const TPlayerTitle* title) const
+{
+    return title && player_.Title.Get() == title && player_.IsPlaying();
+}
+
 // --- the player's notifications
 
 void TJinglePlayer::OnPosition(TPlayerChannel& channel, double position)

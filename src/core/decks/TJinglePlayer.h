@@ -45,6 +45,8 @@ public:
 
     const TView& View() const { return view_; }
     TSinglePlayer& Player() const { return player_; }
+    // Whether this title is the one that plays now (its card is drawn marked).
+    bool Plays(const TPlayerTitle* title) const;
     // The volume the player has now (0..100).
     int EffectiveVolume() const { return 100 - view_.selectionStart; }
 

@@ -24,6 +24,9 @@ class QSlider;
 class QComboBox;
 class TMusicDbPanel;
 class TMusicNavigator;
+class TWishlistPanel;
+class THistoryPanel;
+class TJinglePanel;
 
 // The main window: shows the core and forwards the operator's actions to it.
 class TDMMain : public QMainWindow {
@@ -61,6 +64,9 @@ public:
     QComboBox* ActiveTitleNote_ = nullptr;
     TMusicDbPanel* MusicDb = nullptr;
     TMusicNavigator* Navigator = nullptr;
+    TWishlistPanel* Wishlist = nullptr;
+    THistoryPanel* History = nullptr;
+    TJinglePanel* Jingles = nullptr;
 
     static QString CaptionText();
 
@@ -87,6 +93,11 @@ private:
     void StartImport();
     void CreateTransport();
     void BindDecks();
+    // The wishlist, history and jingle panels (TDMMainLists.cpp).
+    void BindLists();
+    void ApplyListsSettings();
+    void SaveListsState();
+    void ShowTitleFolder(TPlayerTitle* title);
     void CreateRatingBoxes();
     void ShowActiveRating(int note);
     void ShowVolume(const TVolumeRamps::TView& view);
