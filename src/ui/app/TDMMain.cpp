@@ -155,6 +155,7 @@ TDMMain::~TDMMain()
     // The panel lets go of the core's view model before the core goes.
     delete MusicDb;
     MusicDb = nullptr;
+    DeleteListPanels();
     core_.reset();
 }
 

@@ -97,6 +97,8 @@ private:
     void BindLists();
     void ApplyListsSettings();
     void SaveListsState();
+    // Before the core goes: the panels let go of its lists.
+    void DeleteListPanels();
     void ShowTitleFolder(TPlayerTitle* title);
     void CreateRatingBoxes();
     void ShowActiveRating(int note);

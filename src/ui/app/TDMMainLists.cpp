@@ -76,7 +76,7 @@ void TDMMain::BindLists()
     const auto previous = core_->Decks().OnRepaint;
     core_->Decks().OnRepaint = [this, previous] {
         if (previous) previous();
-        Wishlist->Grid->viewport()->update();
+        if (Wishlist) Wishlist->Grid->viewport()->update();
     };
 }
 
@@ -93,4 +93,16 @@ void TDMMain::SaveListsState()
 {
     core_->Settings().Controls.WishlistViewState = Wishlist->LayoutText();
     core_->Settings().Controls.HistoryWidths = History->ColumnWidths();
+}
+
+void TDMMain::DeleteListPanels()
+{
+    core_->Wishlist().OnChanged = nullptr;
+    core_->History().OnChanged = nullptr;
+    delete Wishlist;
+    Wishlist = nullptr;
+    delete History;
+    History = nullptr;
+    delete Jingles;
+    Jingles = nullptr;
 }

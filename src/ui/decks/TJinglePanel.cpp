@@ -210,6 +210,13 @@ TJinglePanel::TJinglePanel(TJingleList& cards, TJinglePlayer& player, QWidget* p
     ShowView();
 }
 
+TJinglePanel::~TJinglePanel()
+{
+    cards_.OnChanged = nullptr;
+    player_.OnChanged = nullptr;
+    player_.OnShowLevel = nullptr;
+}
+
 void TJinglePanel::UseMuteTimer(QTimer* timer)
 {
     muteTimer_ = timer;

@@ -26,6 +26,7 @@ class TJinglePanel : public QWidget {
     Q_OBJECT
 public:
     TJinglePanel(TJingleList& cards, TJinglePlayer& player, QWidget* parent = nullptr);
+    ~TJinglePanel() override;
 
     // The timer that runs the soft mute (50 ms).
     void UseMuteTimer(QTimer* timer);
