@@ -5,6 +5,7 @@
 #include "core/audio/AudioEngine.h"
 #include "core/decks/TDeckControl.h"
 #include "core/decks/TDspControls.h"
+#include "core/decks/TJinglePlayer.h"
 #include "core/player/TPlayerPoller.h"
 #include "core/player/TSinglePlayer.h"
 #include "core/titles/TitleTagReader.h"
@@ -25,6 +26,8 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
       import_({musicDB_, services.questions, services.progress, services.wait, services.pump,
                services.clock},
               settings_.Ini),
+      wishlist_({services.questions, settings_.Ini.System, services.clock}),
+      jingles_(musicDB_, services.questions),
       dataView_(services.clock),
       dataSearch_(dataView_, services.clock)
 {
@@ -44,6 +47,7 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
         TDeckControl::Services{*deck1_, *deck2_, navigator_, history_, io_.questions, *audio_,
                                io_.clock, settings_.Ini.System},
         TDeckControl::StartValues{settings_.Ini.System.Volume, settings_.Controls.FadeTime});
+    jinglePlayer_ = std::make_unique<TJinglePlayer>(*jingle_);
     dsp_ = std::make_unique<TDspControls>(
         TDspControls::Services{*deck1_, *deck2_, io_.questions, musicDB_});
     for (TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) {
@@ -84,6 +88,10 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
         actPlayList_.ShowPlaylist({});
         dataView_.Clear();
         dirTree_.Clear();
+        // The records go with the database; the lists let go of them (nothing is stored).
+        history_.Clear();
+        wishlist_.Forget();
+        jingles_.Forget();
     };
     dataView_.DeckStateOf = [this](const TPlayerTitle* title) { return DeckStateOf(title); };
     dataSearch_.OnEnhFilterChanged = [this](bool on) {
@@ -131,6 +139,7 @@ void TDMCore::ReleaseAudioOutput()
     // Players go before the devices their streams play on.
     dsp_.reset();
     deckControl_.reset();
+    jinglePlayer_.reset();
     poller_.reset();
     deck1_.reset();
     deck2_.reset();
@@ -220,6 +229,14 @@ void TDMCore::LoadDatabaseAndPlaylists()
     ShowLastPlaylist();
     RestoreDecks();
     actPlayList_.NextIndex = nextIndex;
+    jingles_.LoadJingles();
+}
+
+void TDMCore::TitlesLeftDatabase(const QStringList& paths)
+{
+    history_.RemoveFilesFromHistory(paths);
+    wishlist_.RemoveFiles(paths);
+    jingles_.RemoveFiles(paths);
 }
 
 TDeckRowState TDMCore::DeckStateOf(const TPlayerTitle* title) const

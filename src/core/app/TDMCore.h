@@ -11,8 +11,10 @@
 
 #include "core/playlist/TCurrentPlaylist.h"
 #include "core/playlist/THistory.h"
+#include "core/playlist/TJingleList.h"
 #include "core/playlist/TPlaylistFill.h"
 #include "core/playlist/TPlaylistNavigator.h"
+#include "core/playlist/TWishlist.h"
 
 #include "core/musicdb/DMMusicDB.h"
 #include "core/musicdb/TFolderImport.h"
@@ -30,6 +32,7 @@ class TPlayerPoller;
 class TSinglePlayer;
 class TDeckControl;
 class TDspControls;
+class TJinglePlayer;
 
 // What becomes of a path the database does not hold (TDMCore::TitlesOfPaths).
 enum class TOutsideFiles {
@@ -94,6 +97,12 @@ public:
     TDeckControl& Decks() { return *deckControl_; }
     TDspControls& Dsp() { return *dsp_; }
     THistory& History() { return history_; }
+    TWishlist& Wishlist() { return wishlist_; }
+    // The jingle cards ("~~JINGLE~~") and the jingle player's rules.
+    TJingleList& Jingles() { return jingles_; }
+    TJinglePlayer& Jingle() { return *jinglePlayer_; }
+    // Titles left the database: their history items, wishes and jingle cards go in one step.
+    void TitlesLeftDatabase(const QStringList& paths);
     // How a deck holds a title, for the row colours of every grid.
     TDeckRowState DeckStateOf(const TPlayerTitle* title) const;
     // The title of the active deck (deck 1 first), or none.
@@ -176,6 +185,8 @@ private:
     TPlayListRef currentTab_;
     TFolderImport import_;
     THistory history_;
+    TWishlist wishlist_;
+    TJingleList jingles_;
     // Titles played from outside the database; freed when their deck lets them go.
     std::vector<std::unique_ptr<TPlayerTitle>> temporaries_;
     TTitleList handOvers_;
@@ -192,6 +203,7 @@ private:
     std::unique_ptr<TSinglePlayer> monitor_;
     std::unique_ptr<TPlayerPoller> poller_;
     std::unique_ptr<TDeckControl> deckControl_;
+    std::unique_ptr<TJinglePlayer> jinglePlayer_;
     std::unique_ptr<TDspControls> dsp_;
 
     bool busy_ = false;

@@ -50,10 +50,9 @@ struct PanelInfo {
     const char* buttonCaption;
 };
 
-// The sixteen dock panels with their view buttons. Eight of them hold an empty frame until their
+// The sixteen dock panels with their view buttons. Five of them hold an empty frame until their
 // content is built: TODO(cover-panel) "CD-Cover", TODO(spectrum-panel) "Spectrum",
-// TODO(history-panel) "Verlauf", TODO(export-panel) "Export", TODO(tag-panel) "Musik Tag's
-// bearbeiten", TODO(wishlist-panel) "Wunschliste", TODO(jingle-panel) "Jingleplayer",
+// TODO(export-panel) "Export", TODO(tag-panel) "Musik Tag's bearbeiten",
 // TODO(monitor-panel) "Monitor".
 constexpr PanelInfo kPanels[] = {
     {"NavigatorPanel", "Musik Navigator", "View_MusicNavigator", "Musik Navigator"},
@@ -140,6 +139,7 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
     CreateCommands();
     CreateStatusBar();
     BindDecks();
+    BindLists();
 
     // The window is placed before the settings are read: its position is read ahead.
     TControlSettings& controls = core_->Settings().Controls;
@@ -155,6 +155,7 @@ TDMMain::~TDMMain()
     // The panel lets go of the core's view model before the core goes.
     delete MusicDb;
     MusicDb = nullptr;
+    DeleteListPanels();
     core_.reset();
 }
 
@@ -306,6 +307,7 @@ void TDMMain::showEvent(QShowEvent* event)
     ApplyDefaultSizes();
     core_->FormShow();
     ApplyPlaylistSettings();
+    ApplyListsSettings();
     MusicDb->LoadSettings();
     Navigator->ViewChildsBtn->setChecked(core_->Settings().Controls.ViewChilds);
     const SYSTEM_IMAGE& system = core_->IniImage().System;
@@ -571,6 +573,7 @@ void TDMMain::SaveWindowState()
     FadeTimer->stop();
     core_->Settings().Controls.ActPlayList = ActPlaylist->Grid->ColumnLayout();
     MusicDb->SaveSettings();
+    SaveListsState();
     core_->IniImage().System.last_db_selection = Navigator->DirTree->FocusedPathText();
     core_->Settings().Controls.Pos = pos_;  // written first at close
 }

@@ -24,6 +24,9 @@ class QSlider;
 class QComboBox;
 class TMusicDbPanel;
 class TMusicNavigator;
+class TWishlistPanel;
+class THistoryPanel;
+class TJinglePanel;
 
 // The main window: shows the core and forwards the operator's actions to it.
 class TDMMain : public QMainWindow {
@@ -62,6 +65,9 @@ public:
     TMusicDbPanel* MusicDb = nullptr;
     TMusicNavigator* Navigator = nullptr;
     QLabel* CoverPicture = nullptr;  // the "CD-Cover" panel: the cover of the title started last
+    TWishlistPanel* Wishlist = nullptr;
+    THistoryPanel* History = nullptr;
+    TJinglePanel* Jingles = nullptr;
 
     static QString CaptionText();
 
@@ -90,6 +96,13 @@ private:
     void StartImport();
     void CreateTransport();
     void BindDecks();
+    // The wishlist, history and jingle panels (TDMMainLists.cpp).
+    void BindLists();
+    void ApplyListsSettings();
+    void SaveListsState();
+    // Before the core goes: the panels let go of its lists.
+    void DeleteListPanels();
+    void ShowTitleFolder(TPlayerTitle* title);
     void CreateRatingBoxes();
     void ShowActiveRating(int note);
     void ShowVolume(const TVolumeRamps::TView& view);

@@ -31,7 +31,8 @@ TEST(CoreWiring, StartLoadsDatabaseAndPlaylistsAndCloseRemovesMarkedTitles)
     EXPECT_FALSE(core.DatabaseEmpty());
     EXPECT_EQ(posted, std::vector<DmMessage>{DmMessage::PlayCommandLine});
     ASSERT_EQ(core.MusicDB().Count(), 2);
-    ASSERT_EQ(core.MusicDB().PlaylistCount(), 1);
+    // "~~LAST~~", and "~~JINGLE~~" which the jingle cards create when absent.
+    ASSERT_EQ(core.MusicDB().PlaylistCount(), 2);
     EXPECT_EQ(core.MusicDB().PlaylistAt(0)->TitleAt(0), core.MusicDB().TitleAt(1));
 
     core.MusicDB().TitleAt(0)->RemovalMark = true;
