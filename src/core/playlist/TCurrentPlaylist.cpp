@@ -5,6 +5,7 @@
 #include "core/base/ProgressRunner.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -156,6 +157,22 @@ TTitleList TCurrentPlaylist::GridTitles() const
     titles.reserve(rows_.size());
     for (const Row& r : rows_) {
         if (r.title) titles.push_back(r.title);
+    }
+    return titles;
+}
+
+TTitleList TCurrentPlaylist::TitlesOfRows(std::vector<int> rows) const
+{
+    std::sort(rows.begin(), rows.end());
+    QSet<QString> paths;
+    TTitleList titles;
+    for (int row : rows) {
+        TPlayerTitle* t = TitleAt(row);
+        if (!t) continue;
+        const QString path = t->FileName.toCaseFolded();
+        if (paths.contains(path)) continue;
+        paths.insert(path);
+        titles.push_back(t);
     }
     return titles;
 }

@@ -58,6 +58,8 @@ public:
     void ReplaceWithPlaylist(const TTitleList& titles);
     // The valid titles of all rows in row order.
     TTitleList GridTitles() const;
+    // The valid titles of the given rows in row order, each file path once (letter case ignored).
+    TTitleList TitlesOfRows(std::vector<int> rows) const;
     void SaveCurrentTab();
 
     // Answers whether rows were removed.

@@ -44,6 +44,23 @@ void TDMMain::BindLists()
         ActPlaylist->Grid->viewport()->update();
     };
     Wishlist->OnShowFolder = [this](TPlayerTitle* title) { ShowTitleFolder(title); };
+    Wishlist->OnFontChanged = [this](int size, bool bold, bool italic) {
+        SYSTEM_IMAGE& system = core_->IniImage().System;
+        const size_t font = size_t(FontView::WishlistView);
+        system.FontSize[font] = size;
+        system.FontBold[font] = bold;
+        system.FontItalic[font] = italic;
+    };
+    // "Auswahl der Wunschliste hinzufügen" of the database view and the current playlist; the
+    // playlist asks even without a selection.
+    const auto addSelection = [this](const TTitleList& titles, bool askWhenEmpty) {
+        if (!core_->Wishlist().AddSelection(titles, askWhenEmpty)) return;
+        QDockWidget* panel = Panel(QStringLiteral("WishlistPanel"));
+        panel->show();
+        panel->raise();
+    };
+    MusicDb->OnAddToWishlist = [addSelection](const TTitleList& t) { addSelection(t, false); };
+    ActPlaylist->OnAddToWishlist = [addSelection](const TTitleList& t) { addSelection(t, true); };
     wishes.OnChanged = [this] { QTimer::singleShot(0, Wishlist, [this] { Wishlist->Refresh(); }); };
 
     THistory& history = core_->History();

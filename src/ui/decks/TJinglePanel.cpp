@@ -4,6 +4,7 @@
 #include "TJingleCardModel.h"
 #include "core/decks/TJinglePlayer.h"
 #include "core/playlist/TJingleList.h"
+#include "ui/widgets/TTrackBar.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -84,7 +85,7 @@ TJinglePanel::TJinglePanel(TJingleList& cards, TJinglePlayer& player, QWidget* p
     JingleTitle->setObjectName(QStringLiteral("JingleTitle"));
     JingleTitle->setTextFormat(Qt::RichText);
     JingleTitle->setMinimumHeight(36);
-    JpPosition = new QSlider(Qt::Horizontal, this);
+    JpPosition = new TTrackBar(Qt::Horizontal, this);
     JpPosition->setObjectName(QStringLiteral("JpPosition"));
     JpPosition->setTickPosition(QSlider::TicksBelow);
     JpPosition->installEventFilter(this);
@@ -97,7 +98,7 @@ TJinglePanel::TJinglePanel(TJingleList& cards, TJinglePlayer& player, QWidget* p
     JpStop->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
     JpMute = MakeButton(this, "JpMute", QStringLiteral("Mute"));
     JpLoud = MakeButton(this, "JpLoud", QStringLiteral("Laut"));
-    JpVolume = new QSlider(Qt::Vertical, this);
+    JpVolume = new TTrackBar(Qt::Vertical, this);
     JpVolume->setObjectName(QStringLiteral("JpVolume"));
     JpVolume->setRange(0, 100);
     JpVolume->setInvertedAppearance(true);  // position 0 (full volume) at the top
@@ -253,11 +254,14 @@ void TJinglePanel::ShowView()
         JpPosition->setSingleStep(std::max(1, view.positionMax / 100));
         JpPosition->setPageStep(std::max(1, view.positionMax / 10));
         if (view.seekState != 2) JpPosition->setValue(view.position);
+        JpPosition->SetSelection(0, view.selectionEnd);
     }
     {
         const QSignalBlocker block(JpVolume);
         JpVolume->setValue(view.volumePosition);
         JpVolume->setEnabled(view.volumeEnabled);
+        // The sounding volume: from the selection start down to silence.
+        JpVolume->SetSelection(view.selectionStart, JpVolume->maximum());
     }
     JpVolumeShown->setText(QString::number(100 - view.selectionStart));
     {

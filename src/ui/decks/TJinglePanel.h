@@ -12,7 +12,7 @@
 class QLabel;
 class QListView;
 class QProgressBar;
-class QSlider;
+class TTrackBar;
 class QTimer;
 class QToolButton;
 class TJingleCardDelegate;
@@ -41,11 +41,11 @@ public:
     TJingleCardModel* Model = nullptr;
     TJingleCardDelegate* Cards = nullptr;
     QLabel* JingleTitle = nullptr;
-    QSlider* JpPosition = nullptr;
+    TTrackBar* JpPosition = nullptr;
     QToolButton* JpPlay = nullptr;
     QToolButton* JpPause = nullptr;
     QToolButton* JpStop = nullptr;
-    QSlider* JpVolume = nullptr;
+    TTrackBar* JpVolume = nullptr;
     QLabel* JpVolumeShown = nullptr;
     QToolButton* JpMute = nullptr;
     QToolButton* JpLoud = nullptr;

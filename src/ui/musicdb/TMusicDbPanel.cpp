@@ -200,6 +200,11 @@ void TMusicDbPanel::CreateBar()
     connect(playAll, &QToolButton::clicked, this, [this] {
         fill_.LoadAndPlay(view_.VisibleTitles(), TPlaylistFill::Source::DatabaseView);
     });
+    AddToWishlistBtn = AddButton(tools, "AddSelectedDataToWishlistBtn",
+                                 QStringLiteral("Auswahl der Wunschliste hinzufügen"), false);
+    connect(AddToWishlistBtn, &QToolButton::clicked, this, [this] {
+        if (OnAddToWishlist) OnAddToWishlist(view_.Titles(Grid->SelectedRows()));
+    });
     LocateBtn = AddButton(tools, "LocateFolder_Btn",
                           QStringLiteral("Zeige Ordner im Musik Navigator"), false);
     connect(LocateBtn, &QToolButton::clicked, this,

@@ -66,6 +66,8 @@ public:
     std::function<void()> OnStatusChanged;
     // A rating or favourite was saved: other views repaint.
     std::function<void()> OnTitlesEdited;
+    // "Auswahl der Wunschliste hinzufügen" with the selected titles.
+    std::function<void(const TTitleList&)> OnAddToWishlist;
 
     TDataView* Grid = nullptr;
     QLineEdit* FilterEdit = nullptr;
@@ -83,6 +85,7 @@ public:
     QToolButton* LoadBtn = nullptr;
     QToolButton* AppendBtn = nullptr;
     QToolButton* InsertBtn = nullptr;
+    QToolButton* AddToWishlistBtn = nullptr;
     QWidget* GroupByBox = nullptr;
     TDataFilterRow* FilterRow = nullptr;
 

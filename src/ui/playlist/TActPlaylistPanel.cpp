@@ -2,7 +2,9 @@
 
 #include "TActPlayListView.h"
 
+#include <QHBoxLayout>
 #include <QTabBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TActPlaylistPanel::TActPlaylistPanel(TCurrentPlaylist& list, TPlaylistFill& fill, QWidget* parent)
@@ -14,10 +16,22 @@ TActPlaylistPanel::TActPlaylistPanel(TCurrentPlaylist& list, TPlaylistFill& fill
     FavoriteTabs->setDocumentMode(true);
     FavoriteTabs->setExpanding(false);
     FavoriteTabs->addTab(QStringLiteral("Standard"));  // the default playlist "~~LAST~~"
+    AddToWishlistBtn = new QToolButton(this);
+    AddToWishlistBtn->setObjectName(QStringLiteral("PL_AddSelectedTitleToWishlist"));
+    AddToWishlistBtn->setText(QStringLiteral("Auswahl der Wunschliste hinzufügen"));
+    AddToWishlistBtn->setToolTip(AddToWishlistBtn->text());
+    AddToWishlistBtn->setAutoRaise(true);
     Grid = new TActPlayListView(list, fill, this);
+    connect(AddToWishlistBtn, &QToolButton::clicked, this, [this] {
+        if (OnAddToWishlist) OnAddToWishlist(Grid->List().TitlesOfRows(Grid->SelectedRows()));
+    });
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(FavoriteTabs, 1);
+    top->addWidget(AddToWishlistBtn);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(FavoriteTabs);
+    layout->addLayout(top);
     layout->addWidget(Grid, 1);
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "core/titles/TPlayerTitle.h"
+
 #include <QWidget>
 
+#include <functional>
+
 class QTabBar;
+class QToolButton;
 class TActPlayListView;
 class TCurrentPlaylist;
 class TPlaylistFill;
@@ -14,6 +19,10 @@ class TActPlaylistPanel : public QWidget {
 public:
     TActPlaylistPanel(TCurrentPlaylist& list, TPlaylistFill& fill, QWidget* parent = nullptr);
 
+    // "Auswahl der Wunschliste hinzufügen" with the selected rows' titles, each file once.
+    std::function<void(const TTitleList&)> OnAddToWishlist;
+
     QTabBar* FavoriteTabs = nullptr;
+    QToolButton* AddToWishlistBtn = nullptr;
     TActPlayListView* Grid = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTableView>
@@ -75,6 +76,10 @@ TWishlistPanel::TWishlistPanel(TWishlist& wishes, QWidget* parent)
     Grid->setColumnWidth(TWishlist::Playcount, 64);
     Grid->setColumnWidth(TWishlist::Lastplayed, 130);
     Grid->setColumnHidden(TWishlist::Data, true);
+    Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        ShowContextMenu(Grid->viewport()->mapToGlobal(pos));
+    });
 
     auto* buttons = new QHBoxLayout;
     for (QToolButton* b : {PlayWlTitleDirektBtn, LoadWlTitleInPlayerBtn, WlDeleteSelectedBtn,
@@ -127,6 +132,36 @@ void TWishlistPanel::ApplyFont(int size, bool bold, bool italic)
     font.setBold(bold);
     font.setItalic(italic);
     Grid->setFont(font);
+}
+
+void TWishlistPanel::ShowContextMenu(const QPoint& globalPos)
+{
+    const QFont font = Grid->font();
+    const auto apply = [this](int size, bool bold, bool italic) {
+        ApplyFont(size, bold, italic);
+        if (OnFontChanged) OnFontChanged(size, bold, italic);
+    };
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("WishlistPopup"));
+    QMenu* sizes = menu.addMenu(QStringLiteral("Schriftgröße:"));
+    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20}) {
+        QAction* a = sizes->addAction(QString::number(size));
+        a->setCheckable(true);
+        a->setChecked(size == font.pointSize());
+        connect(a, &QAction::triggered, this,
+                [apply, font, size] { apply(size, font.bold(), font.italic()); });
+    }
+    QAction* bold = menu.addAction(QStringLiteral("Schrift Fett"));
+    bold->setCheckable(true);
+    bold->setChecked(font.bold());
+    connect(bold, &QAction::toggled, this,
+            [apply, font](bool on) { apply(font.pointSize(), on, font.italic()); });
+    QAction* italic = menu.addAction(QStringLiteral("Schrift Kursiv"));
+    italic->setCheckable(true);
+    italic->setChecked(font.italic());
+    connect(italic, &QAction::toggled, this,
+            [apply, font](bool on) { apply(font.pointSize(), font.bold(), on); });
+    menu.exec(globalPos);
 }
 
 QString TWishlistPanel::LayoutText() const

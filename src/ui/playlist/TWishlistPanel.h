@@ -21,6 +21,8 @@ public:
     int FocusedRow() const;
     void Refresh();
     void ApplyFont(int size, bool bold, bool italic);
+    // "Schriftgröße:", "Schrift Fett", "Schrift Kursiv".
+    void ShowContextMenu(const QPoint& globalPos);
     // The layout kept as "WishlistView": columns in the order shown, widths, sorting.
     QString LayoutText() const;
     void ApplyLayout(const QString& text);
@@ -36,6 +38,8 @@ public:
 
     std::function<void(int row, TWishlist::TPlayMode mode)> OnPlay;
     std::function<void(TPlayerTitle* title)> OnShowFolder;
+    // The context menu changed the font; the window keeps it under "WishlistView".
+    std::function<void(int size, bool bold, bool italic)> OnFontChanged;
     // Only drags that start here are taken (the database view's grid).
     QWidget* DragSource = nullptr;
 

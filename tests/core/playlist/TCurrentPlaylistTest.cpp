@@ -165,6 +165,25 @@ TEST(TCurrentPlaylist, RemoveDuplicatesKeepsTheFirstTitleText)
     EXPECT_EQ(cancelled.DataRowCount(), 2);
 }
 
+// The selection handed to the wishlist: row order, each file once, header and gaps left out.
+TEST(TCurrentPlaylist, TitlesOfRowsGivesEachPathOnce)
+{
+    PlaylistFixture f;
+    TPlayerTitle* a = f.Title("A", "Song");
+    TPlayerTitle* b = f.Title("B", "Other");
+    TPlayerTitle* upper = f.Title("A", "Copy");
+    upper->FileName = a->FileName.toUpper();  // the same file under another spelling
+    f.list.AppendTitles({a, b, a, upper}, false, false);
+    const auto texts = [](const TTitleList& titles) {
+        QStringList out;
+        for (const TTitleRef& t : titles) out << t->Title;
+        return out;
+    };
+    EXPECT_EQ(texts(f.list.TitlesOfRows({4, 3, 2, 1})), (QStringList{"Song", "Other"}));
+    EXPECT_EQ(texts(f.list.TitlesOfRows({0, 2, 9})), QStringList{"Other"});
+    EXPECT_TRUE(f.list.TitlesOfRows({}).empty());
+}
+
 TEST(TCurrentPlaylist, SummaryAndClearAllQuestion)
 {
     PlaylistFixture f;

@@ -6,8 +6,12 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
+#include "ui/musicdb/TMusicDbPanel.h"
 #include "ui/musicdb/TMusicNavigator.h"
+#include "ui/playlist/TActPlayListView.h"
+#include "ui/playlist/TActPlaylistPanel.h"
 #include "ui/views/TDirTreeView.h"
 #include "ui/widgets/TLcdMatrix.h"
 
@@ -132,6 +136,86 @@ private slots:
         QCOMPARE(second.Navigator->DirTree->FocusedPathText(), QString("m"));
         second.Core().IniImage().System.Confirmation(ConfirmSwitch::Close) = false;
         QVERIFY(second.close());
+    }
+
+    // Both panels' "Auswahl der Wunschliste hinzufügen": question, duplicate notice, the panel
+    // comes forward; the current playlist asks also without a selection.
+    void selectionsGoToTheWishlistOnce()
+    {
+        QTemporaryDir dir;
+        const TEnvironment env = TestEnv(dir);
+        QFile db(dir.filePath("data/Duomix/3.0/DM_DB.dmd"));
+        QVERIFY(db.open(QIODevice::Append));
+        db.write("[/m/b.mp3]\r\nTAG=0 | C | D\r\n[/m/c.mp3]\r\nTAG=0 | E | F\r\n");
+        db.close();
+        TDMMain w({}, env);
+        w.Start();
+        WaitStarted(w);
+        TWishlist& wishes = w.Core().Wishlist();
+        QDockWidget* panel = w.Panel("WishlistPanel");
+        panel->hide();
+        const TTitleList all = w.Core().TitlesOfPaths({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"},
+                                                       TOutsideFiles::Skip);
+        QCOMPARE(int(all.size()), 3);
+
+        // Answers the question with Ja and records the texts of this box and the next one.
+        QStringList texts;
+        const auto answerJa = [&texts](bool noticeFollows) {
+            OnNextMessageBox([&texts, noticeFollows](TDMMessageBox* box) {
+                texts << box->Info->text();
+                if (noticeFollows) {
+                    OnNextMessageBox([&texts](TDMMessageBox* notice) {
+                        texts << notice->Info->text();
+                        notice->Btn_1->click();
+                    });
+                }
+                box->Btn_1->click();
+            });
+        };
+        const QString question = "Die Ausgewählten Titel werden zur Wunschliste hinzugefügt";
+        const QString notice =
+            "Einige Titel sind bereits in der Wunschliste.\r\nDiese werden nicht nochmal "
+            "eingefügt!";
+
+        w.MusicDb->ShowTitles({all[0], all[1]});
+        w.MusicDb->Grid->selectAll();
+        answerJa(false);
+        w.MusicDb->AddToWishlistBtn->click();
+        QCOMPARE(texts, QStringList{question});
+        QCOMPARE(wishes.Count(), 2);
+        QVERIFY(panel->isVisible());
+
+        texts.clear();
+        answerJa(true);
+        w.MusicDb->AddToWishlistBtn->click();
+        QCOMPARE(texts, (QStringList{question, notice}));
+        QCOMPARE(wishes.Count(), 2);
+
+        // The playlist holds b twice and c: c is new, b is already wished.
+        w.Core().ActPlayList().AppendTitles({all[1], all[2], all[1]}, false, false);
+        w.ActPlaylist->Grid->SyncFromList();
+        w.ActPlaylist->Grid->selectAll();
+        texts.clear();
+        answerJa(true);
+        w.ActPlaylist->AddToWishlistBtn->click();
+        QCOMPARE(texts, (QStringList{question, notice}));
+        QCOMPARE(wishes.Count(), 3);
+        QCOMPARE(wishes.At(2).interpret, QString("E"));
+
+        // Nothing selected: the database view does not ask, the playlist does.
+        w.MusicDb->Grid->clearSelection();
+        w.MusicDb->AddToWishlistBtn->click();
+        w.ActPlaylist->Grid->clearSelection();
+        texts.clear();
+        OnNextMessageBox([&texts](TDMMessageBox* box) {
+            texts << box->Info->text();
+            box->Btn_2->click();
+        });
+        w.ActPlaylist->AddToWishlistBtn->click();
+        QCOMPARE(texts, QStringList{question});
+        QCOMPARE(wishes.Count(), 3);
+        w.Core().IniImage().System.Confirmation(ConfirmSwitch::Close) = false;
+        QVERIFY(w.close());
     }
 
     void exceptionsInHandlersAreSwallowed()

@@ -12,8 +12,10 @@
 #include "ui/playlist/THistoryPanel.h"
 #include "ui/playlist/TWishlistModel.h"
 #include "ui/playlist/TWishlistPanel.h"
+#include "ui/widgets/TTrackBar.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QListView>
 #include <QProgressBar>
 #include <QSlider>
@@ -80,6 +82,33 @@ private slots:
         again.ApplyLayout(panel.LayoutText());
         QCOMPARE(again.Grid->columnWidth(TWishlist::Title), 240);
         Shot(panel, "wishlist");
+
+        // The context menu's bold and size reach the grid and the window's settings.
+        panel.ApplyFont(10, false, true);
+        QList<std::tuple<int, bool, bool>> fonts;
+        panel.OnFontChanged = [&fonts](int size, bool bold, bool italic) {
+            fonts.append({size, bold, italic});
+        };
+        const auto pick = [&panel](const QString& submenu, const QString& entry) {
+            QTimer::singleShot(50, [submenu, entry] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QVERIFY(menu);
+                for (QAction* a : menu->actions()) {
+                    if (submenu.isEmpty() && a->text() == entry) a->trigger();
+                    if (a->menu() && a->text() == submenu) {
+                        for (QAction* s : a->menu()->actions())
+                            if (s->text() == entry) s->trigger();
+                    }
+                }
+                menu->close();
+            });
+            panel.ShowContextMenu(panel.Grid->mapToGlobal(QPoint(10, 10)));
+        };
+        pick({}, "Schrift Fett");
+        pick("Schriftgröße:", "14");
+        QCOMPARE(fonts, (QList<std::tuple<int, bool, bool>>{{10, true, true}, {14, true, true}}));
+        QCOMPARE(panel.Grid->font().pointSize(), 14);
+        QVERIFY(panel.Grid->font().bold());
     }
 
     void historyShowsTwentyLinesThatFollowEdits()
@@ -154,14 +183,19 @@ private slots:
         player.Render(900);
         QVERIFY(panel.JpPosition->value() >= 800);
         QCOMPARE(panel.JpPosition->maximum(), 5000);
+        // The played part is marked up to the thumb.
+        QCOMPARE(panel.JpPosition->SelectionStart(), 0);
+        QCOMPARE(panel.JpPosition->SelectionEnd(), panel.JpPosition->value());
         QVERIFY(panel.JingleLeftChannel->value() > 0);
         QVERIFY(panel.JingleRightChannel->value() > 0);
         panel.JpVolume->setValue(40);
         QCOMPARE(player.player->Volume(), 60);
+        QCOMPARE(panel.JpVolume->SelectionStart(), 40);  // the volume that sounds
         Shot(panel, "jingleplayer");
 
         panel.JpStop->click();
         QCOMPARE(panel.JpPosition->value(), 0);
+        QCOMPARE(panel.JpPosition->SelectionEnd(), 0);
         QCOMPARE(panel.JingleLeftChannel->value(), 0);
     }
 };
