@@ -77,9 +77,8 @@ TWishlistPanel::TWishlistPanel(TWishlist& wishes, QWidget* parent)
     Grid->setColumnWidth(TWishlist::Lastplayed, 130);
     Grid->setColumnHidden(TWishlist::Data, true);
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        ShowContextMenu(Grid->viewport()->mapToGlobal(pos));
-    });
+    connect(Grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { ShowContextMenu(Grid->viewport()->mapToGlobal(pos)); });
 
     auto* buttons = new QHBoxLayout;
     for (QToolButton* b : {PlayWlTitleDirektBtn, LoadWlTitleInPlayerBtn, WlDeleteSelectedBtn,

@@ -6,9 +6,7 @@
 
 #include <algorithm>
 
-TTrackBar::TTrackBar(Qt::Orientation orientation, QWidget* parent) : QSlider(orientation, parent)
-{
-}
+TTrackBar::TTrackBar(Qt::Orientation orientation, QWidget* parent) : QSlider(orientation, parent) {}
 
 void TTrackBar::SetSelection(int start, int end)
 {
@@ -42,9 +40,10 @@ void TTrackBar::PaintSelection(QPainter& painter, const QStyleOptionSlider& opti
         style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
     const bool horizontal = orientation() == Qt::Horizontal;
     // The handle's centre travels over the groove less one handle length.
-    const int span = horizontal ? groove.width() - handle.width() : groove.height() - handle.height();
-    const int offset = (horizontal ? groove.left() + handle.width() / 2
-                                   : groove.top() + handle.height() / 2);
+    const int span =
+        horizontal ? groove.width() - handle.width() : groove.height() - handle.height();
+    const int offset =
+        (horizontal ? groove.left() + handle.width() / 2 : groove.top() + handle.height() / 2);
     const auto pixel = [&](int value) {
         return offset + QStyle::sliderPositionFromValue(minimum(), maximum(), value, span,
                                                         option.upsideDown);

@@ -12,6 +12,7 @@
 #include "ui/musicdb/TMusicNavigator.h"
 #include "ui/playlist/TActPlayListView.h"
 #include "ui/playlist/TActPlaylistPanel.h"
+#include "ui/views/TDataView.h"
 #include "ui/views/TDirTreeView.h"
 #include "ui/widgets/TLcdMatrix.h"
 
@@ -154,8 +155,8 @@ private slots:
         TWishlist& wishes = w.Core().Wishlist();
         QDockWidget* panel = w.Panel("WishlistPanel");
         panel->hide();
-        const TTitleList all = w.Core().TitlesOfPaths({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"},
-                                                       TOutsideFiles::Skip);
+        const TTitleList all =
+            w.Core().TitlesOfPaths({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"}, TOutsideFiles::Skip);
         QCOMPARE(int(all.size()), 3);
 
         // Answers the question with Ja and records the texts of this box and the next one.

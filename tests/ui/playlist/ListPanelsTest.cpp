@@ -15,8 +15,8 @@
 #include "ui/widgets/TTrackBar.h"
 
 #include <QLabel>
-#include <QMenu>
 #include <QListView>
+#include <QMenu>
 #include <QProgressBar>
 #include <QSlider>
 #include <QTableView>
