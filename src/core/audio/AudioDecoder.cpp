@@ -129,10 +129,13 @@ bool AudioDecoder::Open()
     if (swr_alloc_set_opts2(&d.resampler, &stereo, AV_SAMPLE_FMT_FLT, kEngineRate,
                             &d.codec->ch_layout, d.codec->sample_fmt, d.codec->sample_rate, 0,
                             nullptr) < 0 ||
-        av_opt_set_double(d.resampler, "center_mix_level", 1.0, 0) <
-            0  // mono plays at full level on both sides
-        || swr_init(d.resampler) < 0)
+        av_opt_set_double(d.resampler, "center_mix_level", 1.0, 0) < 0)
         return false;
+    // Mono plays at full level on both sides; swresample's own upmix lowers it by 3 dB.
+    const double monoToStereo[2] = {1.0, 1.0};
+    if (d.codec->ch_layout.nb_channels == 1 && swr_set_matrix(d.resampler, monoToStereo, 1) < 0)
+        return false;
+    if (swr_init(d.resampler) < 0) return false;
     d.packet = av_packet_alloc();
     d.frame = av_frame_alloc();
 

@@ -6,6 +6,8 @@
 
 #include <portaudio.h>
 
+#include <algorithm>
+
 namespace {
 int MixCallback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
                 PaStreamCallbackFlags, void* device)
@@ -25,7 +27,9 @@ std::unique_ptr<PortAudioDevice> PortAudioDevice::Open(int index, const QString&
     out.device = index;
     out.channelCount = 2;
     out.sampleFormat = paFloat32;
-    out.suggestedLatency = info->defaultLowOutputLatency;
+    // Music for an audience wants no gaps more than quick reactions: a tenth of a second of
+    // buffer rides out a busy machine (PortAudio's own "high" latency was seen to drop out).
+    out.suggestedLatency = std::max(info->defaultHighOutputLatency, 0.1);
     PaStream* stream = nullptr;
     PaError error = Pa_OpenStream(&stream, nullptr, &out, AudioStream::kRate, 512, paNoFlag,
                                   &MixCallback, device.get());

@@ -1,0 +1,229 @@
+// The real output path: titles played through PortAudio reach a private PulseAudio daemon's null
+// sinks, and what their monitors record is what the operator would hear: the right tone, at the
+// right level without dropouts, on the chosen device only, and a cross-fade where one tone falls
+// as the other comes in. Its own program, because the rig sets the process's sound environment.
+#include "support/FakeOperator.h"
+#include "support/PulseRig.h"
+#include "support/ToneAnalysis.h"
+
+#include "core/audio/AudioEngine.h"
+#include "core/base/Clock.h"
+#include "core/decks/TDeckControl.h"
+#include "core/player/TPlayerPoller.h"
+#include "core/player/TSinglePlayer.h"
+#include "core/playlist/THistory.h"
+#include "core/playlist/TPlaylistNavigator.h"
+#include "core/settings/TIniImage.h"
+#include "support/AudioFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int kRate = PulseRig::kRate;
+// ffmpeg's sine source plays at an eighth of full scale.
+constexpr double kToneAmplitude = 0.125;
+
+class PulseOutput : public testing::Test {
+protected:
+    static void SetUpTestSuite() { rig_ = new PulseRig({"sink_a", "sink_b"}); }
+    static void TearDownTestSuite()
+    {
+        delete rig_;
+        rig_ = nullptr;
+    }
+    void SetUp() override
+    {
+        // Part of CI: a daemon that does not start is a failure, with its reason.
+        ASSERT_TRUE(rig_->Ready()) << "PulseAudio: " << rig_->Error().toStdString();
+        ASSERT_TRUE(files_.isValid());
+    }
+
+    QString Tone(const QString& name, double seconds, int frequency)
+    {
+        const QString file = MakeToneFile(files_.path(), name, seconds, {}, frequency);
+        EXPECT_FALSE(file.isEmpty()) << name.toStdString();
+        return file;
+    }
+    // Records every sink while `play` runs; answers each sink's left channel.
+    std::map<QString, std::vector<float>> Record(const std::function<void()>& play)
+    {
+        std::map<QString, std::vector<float>> out;
+        for (const QString sink : {"sink_a", "sink_b"})
+            EXPECT_TRUE(rig_->StartRecording(sink)) << rig_->Error().toStdString();
+        play();
+        for (const QString sink : {"sink_a", "sink_b"}) out[sink] = rig_->StopRecording(sink);
+        return out;
+    }
+
+    static PulseRig* rig_;
+    QTemporaryDir files_;
+};
+PulseRig* PulseOutput::rig_ = nullptr;
+
+// The engine's device number for a PortAudio device name; none when PortAudio does not list it.
+std::optional<int> DeviceNamed(const AudioEngine& engine, const QString& name)
+{
+    const QStringList names = engine.DeviceNames();
+    const qsizetype at = names.indexOf(name);
+    if (at < 0) return std::nullopt;
+    return int(at) - 1;
+}
+
+// Lets real time pass as the window does: the player poll and, during a cross-fade, the fader
+// chart's timer.
+template <typename Tick>
+void RunFor(int ms, Tick tick)
+{
+    SteadyClock clock;
+    for (const int64_t end = clock.NowMs() + ms; clock.NowMs() < end;) {
+        tick();
+        QThread::msleep(10);
+    }
+}
+
+struct DeviceCase {
+    const char* name;
+    QString device;  // empty: "Standard Ausgabegerät"
+    QString sink;    // where it must sound
+    int frequency;
+};
+
+TEST_F(PulseOutput, ATitleSoundsOnItsDeviceOnly)
+{
+    const DeviceCase cases[] = {
+        {"default device", {}, "sink_a", 440},
+        {"named first sink", PulseRig::PcmName("sink_a"), "sink_a", 1000},
+        {"second sink", PulseRig::PcmName("sink_b"), "sink_b", 660},
+    };
+    for (const DeviceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SteadyClock clock;
+        SYSTEM_IMAGE system;
+        AudioEngine engine(AudioEngine::Mode::System);
+        const std::optional<int> device =
+            c.device.isEmpty() ? std::optional<int>(-1) : DeviceNamed(engine, c.device);
+        ASSERT_TRUE(device) << c.device.toStdString() << " is not among the devices: "
+                            << engine.DeviceNames().join(", ").toStdString();
+        ASSERT_TRUE(engine.Init(*device));
+        TSinglePlayer player({engine, clock, system}, *device);
+        TPlayerTitle title;
+        title.FileName = Tone(QString("t%1.wav").arg(c.frequency), 1.2, c.frequency);
+        const auto recorded = Record([&] {
+            player.SetTitle(TTitleRef(&title));
+            player.SetVolume(100);
+            player.Play();
+            RunFor(1500, [&] { player.Poll(); });
+        });
+        player.Stop(false);
+
+        for (const auto& [sink, samples] : recorded) {
+            SCOPED_TRACE(sink.toStdString());
+            if (sink != c.sink) {
+                EXPECT_LT(ToneAnalysis::Rms(samples), 1e-4) << "sound on the wrong sink";
+                continue;
+            }
+            const size_t onset = ToneAnalysis::FirstSound(samples, 0.01f);
+            ASSERT_LT(onset + kRate, samples.size()) << "no second of sound recorded";
+            // The middle of the tone, away from its edges.
+            const std::span<const float> steady(samples.data() + onset + kRate / 5, kRate / 2);
+            EXPECT_NEAR(ToneAnalysis::ZeroCrossingFrequency(steady, kRate), c.frequency, 2.0);
+            EXPECT_NEAR(
+                20 * std::log10(ToneAnalysis::Rms(steady) * std::sqrt(2.0) / kToneAmplitude), 0.0,
+                0.5)
+                << "level in dB against the file's";
+            // No dropout: every 10 ms of the tone's first second sounds at its level.
+            int dropouts = 0;
+            for (size_t at = onset + kRate / 100; at < onset + kRate; at += kRate / 100) {
+                const std::span<const float> tenMs(samples.data() + at, kRate / 100);
+                if (ToneAnalysis::Rms(tenMs) * std::sqrt(2.0) < 0.8 * kToneAmplitude) ++dropouts;
+            }
+            EXPECT_EQ(dropouts, 0) << "10 ms stretches below the tone's level";
+        }
+    }
+}
+
+TEST_F(PulseOutput, ACrossFadeLowersTheOutgoingToneWhileTheIncomingComesIn)
+{
+    constexpr int kOut = 440, kIn = 1000;
+    constexpr double kFade = 2.0;
+    SteadyClock clock;
+    SYSTEM_IMAGE system;
+    AudioEngine engine(AudioEngine::Mode::System);
+    ASSERT_TRUE(engine.Init(-1));
+    ScriptedQuestions questions;
+    DirectProgressRunner progress;
+    RecordingWait wait;
+    TCurrentPlaylist list{{questions, wait, progress, clock}};
+    TPlaylistNavigator navigator{list};
+    THistory history;
+    TPlayerPoller poller{clock};
+    TPlayerTitle outgoing, incoming;
+    outgoing.FileName = Tone("out.wav", 3.5, kOut);
+    incoming.FileName = Tone("in.wav", 4.0, kIn);
+    list.AppendTitles({TTitleRef(&outgoing), TTitleRef(&incoming)}, false, false);
+    TSinglePlayer deck1({engine, clock, system}, -1), deck2({engine, clock, system}, -1);
+    poller.Add(&deck1);
+    poller.Add(&deck2);
+    TDeckControl decks({deck1, deck2, navigator, history, questions, engine, clock, system},
+                       {100, int(kFade * 10)});
+
+    const auto recorded = Record([&] {
+        list.CurrentRow = 1;
+        decks.PlayButton();
+        RunFor(4500, [&] {
+            poller.Tick();
+            if (decks.IsFading()) decks.FadeTimerTick();
+        });
+    });
+    deck1.Stop(false);
+    deck2.Stop(false);
+
+    // Each tone's amplitude in 50 ms windows, relative to its full level.
+    const std::vector<float>& samples = recorded.at("sink_a");
+    constexpr size_t kWindow = kRate / 20;
+    std::vector<double> out, in;
+    for (size_t at = 0; at + kWindow <= samples.size(); at += kWindow) {
+        const std::span<const float> window(samples.data() + at, kWindow);
+        out.push_back(ToneAnalysis::ToneAmplitude(window, kOut, kRate) / kToneAmplitude);
+        in.push_back(ToneAnalysis::ToneAmplitude(window, kIn, kRate) / kToneAmplitude);
+    }
+    const auto first = [](const std::vector<double>& v, size_t from, auto pred) {
+        while (from < v.size() && !pred(v[from])) ++from;
+        return from;
+    };
+    const size_t outStarts = first(out, 0, [](double a) { return a > 0.5; });
+    const size_t fadeStarts = first(out, outStarts, [](double a) { return a < 0.97; });
+    const size_t inStarts = first(in, 0, [](double a) { return a > 0.5; });
+    const size_t outEnds = first(out, fadeStarts, [](double a) { return a < 0.03; });
+    ASSERT_LT(outEnds, out.size()) << "the outgoing title never fell silent";
+
+    QString curve;
+    for (size_t i = outStarts; i < std::min(out.size(), outEnds + 10); ++i)
+        curve += QString(" %1/%2").arg(out[i], 0, 'f', 2).arg(in[i], 0, 'f', 2);
+    SCOPED_TRACE("out/in per 50 ms:" + curve.toStdString());
+
+    // Before the fade the outgoing tone plays alone at full level.
+    for (size_t i = outStarts + 1; i < fadeStarts; ++i) {
+        EXPECT_NEAR(out[i], 1.0, 0.03) << "window " << i;
+        EXPECT_LT(in[i], 0.02) << "window " << i;
+    }
+    // The outgoing tone falls evenly across the fade time; the incoming title starts at half of
+    // it and then plays at full level while the other one keeps falling.
+    EXPECT_NEAR(double(outEnds - fadeStarts) * 0.05, kFade, 0.15);
+    EXPECT_NEAR(double(inStarts - fadeStarts) * 0.05, kFade / 2, 0.15);
+    for (size_t i = fadeStarts + 1; i <= outEnds; ++i) {
+        const double expected = 1.0 - double(i - fadeStarts) * 0.05 / kFade;
+        EXPECT_NEAR(out[i], expected, 0.08) << "outgoing at window " << i;
+        if (i > inStarts) EXPECT_NEAR(in[i], 1.0, 0.03) << "incoming at window " << i;
+    }
+    EXPECT_LT(ToneAnalysis::Rms(recorded.at("sink_b")), 1e-4) << "sound on the second sink";
+}
+
+}  // namespace
