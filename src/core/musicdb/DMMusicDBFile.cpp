@@ -100,6 +100,12 @@ void DMMusicDB::Load(TLoadReport* report, bool writeBack)
             ClearDSP = ParseStoredBool(reader.Value(u"ClearDSP").value_or(u"")).value_or(false);
         }
         if (name == kHeader) continue;
+        if (!StorablePath(name.toString())) {
+            // A lone CR inside a header line: no save could write this section back.
+            r.skipped.append(name.toString().simplified() +
+                             QLatin1String(": Zeilenumbruch im Pfad"));
+            continue;
+        }
         try {
             auto record = std::make_unique<TPlayerTitle>();
             record->FileName = name.toString();

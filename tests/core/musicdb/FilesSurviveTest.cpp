@@ -319,6 +319,29 @@ TEST_F(Guarded, LineBreaksAreRefusedByTheWriters)
     EXPECT_FALSE(MusicDBRig::Text(rig.PlPath()).contains("[y]"));
 }
 
+// Found by fuzzing the loader: a full save keeps every title a load took.
+TEST_F(Guarded, AFullSaveKeepsEveryTitleTheLoadTook)
+{
+    static const char kBinary[] =
+        "[~~ectedNo5\r\x9c\x87\xc0U\0\0tes=1~~HEADER~~]\r\nCorrectedNotes=1\r\n";
+    const QByteArray inputs[] = {
+        QByteArray("[~~HEADER~~]\r\nCorrectedNotes=1\r\nClearDSP=1\r\n[/m/a\rb.mp3]\r\nDATA=1\r\n"
+                   "[/m/c.mp3]\r\nDATA=1\r\n"),
+        QByteArray(kBinary, sizeof kBinary - 1),
+    };
+    for (const QByteArray& input : inputs) {
+        MusicDBRig rig;
+        MusicDBRig::Write(rig.DbPath(), input);
+        TLoadReport report;
+        rig.db->Load(&report, false);
+        const int count = rig.db->Count();
+        ASSERT_TRUE(rig.db->Save());
+        rig.Reopen();
+        rig.db->Load(nullptr, false);
+        EXPECT_EQ(rig.db->Count(), count) << input.toStdString();
+    }
+}
+
 // Mend 6: "\" separates only in Windows paths.
 TEST_F(Guarded, BackslashSeparatesOnlyInWindowsPaths)
 {
