@@ -221,7 +221,7 @@ void CountedPlayWindowThread(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(CountedPlayWindowThread)->Unit(benchmark::kMillisecond);
+BENCHMARK(CountedPlayWindowThread)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // What the writer thread spends on one counted play: read, apply, atomic rename.
 void CountedPlayWriterThread(benchmark::State& state)
@@ -239,7 +239,7 @@ void CountedPlayWriterThread(benchmark::State& state)
         if (!db.FlushWrites()) state.SkipWithError("write failed");
     }
 }
-BENCHMARK(CountedPlayWriterThread)->Unit(benchmark::kMillisecond);
+BENCHMARK(CountedPlayWriterThread)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // Heap growth of a loaded catalogue, per title and in all.
 void MemoryPerTitle(benchmark::State& state)
