@@ -202,6 +202,45 @@ void SaveTitleSection(benchmark::State& state)
 }
 BENCHMARK(SaveTitleSection)->Unit(benchmark::kMillisecond);
 
+// The same counted play as the program makes it: write-behind on, the window thread only queues
+// the section's new values (goal < 5 ms); the writer thread's rewrite is timed apart below.
+void CountedPlayWindowThread(benchmark::State& state)
+{
+    DMMusicDB db;
+    db.DatabasePath = Sample().database;
+    db.Load(nullptr, false);
+    db.DatabasePath = Sample().dir.filePath("behind.dmd");
+    db.Save();
+    db.SetWriteBehind(true);
+    TPlayerTitle* title = db.TitleAt(kTitles / 2);
+    for (auto _ : state) {
+        ++title->PlayCount;
+        if (!db.SaveTitle(*title)) state.SkipWithError("save failed");
+        state.PauseTiming();
+        db.FlushWrites();  // one play per rewrite, as on air (plays are minutes apart)
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(CountedPlayWindowThread)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// What the writer thread spends on one counted play: read, apply, atomic rename.
+void CountedPlayWriterThread(benchmark::State& state)
+{
+    DMMusicDB db;
+    db.DatabasePath = Sample().database;
+    db.Load(nullptr, false);
+    db.DatabasePath = Sample().dir.filePath("behind2.dmd");
+    db.Save();
+    db.SetWriteBehind(true);
+    TPlayerTitle* title = db.TitleAt(kTitles / 2);
+    for (auto _ : state) {
+        ++title->PlayCount;
+        db.SaveTitle(*title);
+        if (!db.FlushWrites()) state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(CountedPlayWriterThread)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 // Heap growth of a loaded catalogue, per title and in all.
 void MemoryPerTitle(benchmark::State& state)
 {

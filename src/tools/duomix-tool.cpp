@@ -1,5 +1,10 @@
 // duomix-tool: the program's core without a window. "info" loads a database file and a
 // playlist file exactly as the program does at start, writes nothing, and tells what it found.
+// "check" tells what a load would lose or change (exit 0 clean, 1 findings, 2 unreadable);
+// "restore" puts a day's backup (Backup/YYYY-MM-DD) back after asking.
+#include "core/base/Environment.h"
+#include "core/base/FileGuard.h"
+#include "core/base/TTextFile.h"
 #include "core/musicdb/DMMusicDB.h"
 #include "core/musicdb/TLoadReport.h"
 
@@ -21,7 +26,9 @@ QTextStream& Out()
 int Usage()
 {
     QTextStream(stderr) << "Aufruf: duomix-tool info DATENORDNER\n"
-                           "        duomix-tool info DATENBANK.dmd [PLAYLISTEN.dmp]\n";
+                           "        duomix-tool info DATENBANK.dmd [PLAYLISTEN.dmp]\n"
+                           "        duomix-tool check DATENORDNER\n"
+                           "        duomix-tool restore JJJJ-MM-TT [DATENORDNER]\n";
     return 2;
 }
 
@@ -90,6 +97,101 @@ int Info(const QStringList& args)
     return 0;
 }
 
+// Exit 0: a load takes everything as it is; 1: it would lose or change something; 2: a file
+// exists but cannot be read.
+int Check(const QStringList& args)
+{
+    if (args.size() != 1) return Usage();
+    const QDir folder(args[0]);
+    DMMusicDB db;
+    db.DatabasePath = folder.filePath(QStringLiteral("DM_DB.dmd"));
+    db.PlaylistPath = folder.filePath(QStringLiteral("DM_PL.dmp"));
+    TLoadReport report;
+    db.Load(&report, false);
+    TPlaylistLoadReport playlists;
+    db.LoadPlaylists(&playlists, false);
+    int findings = 0;
+    const auto finding = [&](const QString& text) {
+        Out() << "  " << text << "\n";
+        ++findings;
+    };
+    Out() << "Musikdatenbank: " << db.DatabasePath << "\n";
+    if (report.readFailed) {
+        for (const auto& file : FileGuard::UnreadableFiles())
+            Out() << "  NICHT LESBAR: " << file.reason << "\n";
+    } else if (!report.fileFound) {
+        Out() << "  Datei nicht gefunden.\n";
+    } else {
+        Out() << "  Titel: " << db.Count() << "\n";
+        for (const QString& s : report.skipped)
+            finding(QStringLiteral("Abschnitt geht verloren: ") + s);
+        for (const QString& s : report.unreadable)
+            finding(QStringLiteral("Unlesbarer Wert, Vorgabe gilt: ") + s);
+        if (report.migrationDue)
+            finding(QStringLiteral("Bewertungen würden umgekehrt (CorrectedNotes fehlt)"));
+        if (report.rewriteDue)
+            finding(QStringLiteral("Datei würde neu geschrieben (ClearDSP fehlt)"));
+    }
+    Out() << "Playlisten: " << db.PlaylistPath << "\n";
+    if (playlists.readFailed) {
+        Out() << "  NICHT LESBAR\n";
+    } else if (!playlists.fileFound) {
+        Out() << "  Datei nicht gefunden.\n";
+    } else {
+        Out() << "  Playlisten: " << db.PlaylistCount() << "\n";
+        for (const QString& s : playlists.unknownEntries)
+            finding(QStringLiteral("Eintrag ohne Titel in der Datenbank: ") + s);
+        for (const QString& s : playlists.skipped)
+            finding(QStringLiteral("Playlist übersprungen: ") + s);
+        for (const QString& s : playlists.erased)
+            finding(QStringLiteral("Playlist würde gelöscht (leer): ") + s);
+    }
+    const bool unreadable = report.readFailed || playlists.readFailed;
+    Out() << (unreadable ? "Ergebnis: nicht lesbar\n"
+              : findings ? QStringLiteral("Ergebnis: %1 Befunde\n").arg(findings)
+                         : QStringLiteral("Ergebnis: sauber\n"));
+    Out().flush();
+    return unreadable ? 2 : findings ? 1 : 0;
+}
+
+int Restore(const QStringList& args)
+{
+    if (args.isEmpty() || args.size() > 2) return Usage();
+    const TEnvironment env = TEnvironment::FromProcess();
+    const QString data = args.size() > 1 ? args[1] : env.DataHome() + QStringLiteral("/Duomix/3.0");
+    const QDir day(data + QStringLiteral("/Backup/") + args[0]);
+    if (!day.exists()) {
+        QTextStream(stderr) << "Keine Sicherung vom " << args[0] << " in " << day.path() << "\n";
+        return 2;
+    }
+    const QStringList names = day.entryList(QDir::Files);
+    QStringList targets;
+    for (const QString& name : names) {
+        targets.append(name == QFileInfo(env.SettingsFile()).fileName() && args.size() == 1
+                           ? env.SettingsFile()
+                           : QDir(data).filePath(name));
+    }
+    Out() << "Sicherung vom " << args[0] << " ersetzt:\n";
+    for (const QString& target : targets) Out() << "    " << target << "\n";
+    Out() << "Wiederherstellen? (j/n) ";
+    Out().flush();
+    const QString answer = QTextStream(stdin).readLine().trimmed();
+    if (answer.compare(QStringLiteral("j"), Qt::CaseInsensitive) != 0 &&
+        answer.compare(QStringLiteral("ja"), Qt::CaseInsensitive) != 0) {
+        Out() << "Nichts geändert.\n";
+        return 1;
+    }
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const FileReadResult read = FileGuard::Read(day.filePath(names[i]));
+        if (read.status != FileReadStatus::Ok || !WriteFileAtomically(targets[i], read.bytes)) {
+            QTextStream(stderr) << "Nicht wiederhergestellt: " << targets[i] << "\n";
+            return 2;
+        }
+    }
+    Out() << "Wiederhergestellt.\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -99,5 +201,7 @@ int main(int argc, char* argv[])
     if (args.isEmpty()) return Usage();
     const QString command = args.takeFirst();
     if (command == QLatin1String("info")) return Info(args);
+    if (command == QLatin1String("check")) return Check(args);
+    if (command == QLatin1String("restore")) return Restore(args);
     return Usage();
 }

@@ -1,5 +1,6 @@
 #include "TDMCore.h"
 
+#include "core/base/FileGuard.h"
 #include "core/base/Logging.h"
 
 #include "core/audio/AudioEngine.h"
@@ -191,6 +192,11 @@ void TDMCore::DeferredStartup()
     }
     starting_ = false;
     busy_ = false;
+    // A file that exists but cannot be read stays untouched in this run: the operator is told.
+    for (const FileGuard::Unreadable& file : FileGuard::UnreadableFiles()) {
+        io_.questions.Notice(QStringLiteral("Achtung"), FileGuard::MessageText(file),
+                             QStringLiteral("Ok"), int(MessagePicture::Warning));
+    }
     if (databaseEmpty_) Post(DmMessage::EmptyDatabase, 1);
     playerControlsEnabled_ = true;
     Post(DmMessage::PlayCommandLine);
@@ -218,8 +224,12 @@ void TDMCore::LoadDatabaseAndPlaylists()
     musicDB_.DatabasePath = settings_.Ini.File.MusicDB;
     musicDB_.PlaylistPath = settings_.Ini.File.Playlist;
     musicDB_.WriteTags = settings_.Ini.System.SaveTags;
+    FileGuard::WatchForBackup({musicDB_.DatabasePath, musicDB_.PlaylistPath, iniCtrl_.Path()},
+                              settings_.Ini.Path.Daten + QStringLiteral("/Backup"));
+    musicDB_.SetWriteBehind(true);  // a counted play must not stall the window
     musicDB_.Load();
-    databaseEmpty_ = musicDB_.Count() == 0;
+    // An unreadable database is not an empty one: no first-import dialog that would replace it.
+    databaseEmpty_ = musicDB_.Count() == 0 && !FileGuard::IsUnreadable(musicDB_.DatabasePath);
     io_.wait.ShowWait(QStringLiteral("Duomix initialisieren"),
                       QStringLiteral("Playlisten werden geladen..."), false);
     musicDB_.LoadPlaylists();

@@ -1,5 +1,7 @@
 #include "IniDocument.h"
 
+#include "Logging.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -80,15 +82,20 @@ IniDocument::Line IniDocument::MakeEntry(const QString& key, const QString& valu
     return ParseLine(key + QLatin1Char('=') + value);
 }
 
-bool IniDocument::Load(const QString& path)
+FileReadStatus IniDocument::Read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    FileReadResult read = FileGuard::Read(path);
+    if (read.status != FileReadStatus::Ok) {
         *this = IniDocument();
-        return false;
+        return read.status;
     }
-    *this = FromBytes(file.readAll());
-    return true;
+    *this = FromBytes(read.bytes);
+    return FileReadStatus::Ok;
+}
+
+bool IniDocument::OneLine(QStringView text)
+{
+    return !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
 }
 
 QString IniDocument::ToText() const
@@ -118,7 +125,9 @@ QByteArray IniDocument::ToBytes()
 
 bool IniDocument::Save(const QString& path)
 {
+    if (!FileGuard::CanWrite(path)) return false;
     const QByteArray bytes = ToBytes();
+    FileGuard::BeforeWrite(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     if (file.write(bytes) != bytes.size()) {
@@ -215,8 +224,13 @@ QString IniDocument::ReadString(QStringView section, QStringView key, const QStr
     return Value(section, key).value_or(fallback);
 }
 
-void IniDocument::WriteString(const QString& section, const QString& key, const QString& value)
+bool IniDocument::WriteString(const QString& section, const QString& key, const QString& value)
 {
+    if (!OneLine(section) || !OneLine(key) || !OneLine(value)) {
+        qCWarning(lcBase).noquote() << "Nicht geschrieben, Zeilenumbruch in" << section.simplified()
+                                    << key.simplified() << value.simplified();
+        return false;
+    }
     Section* s = Find(section);
     if (!s) {
         Section added;
@@ -228,11 +242,11 @@ void IniDocument::WriteString(const QString& section, const QString& key, const 
     }
     for (auto& line : s->lines) {
         if (line.kind == LineKind::Entry && line.Key().compare(key, Qt::CaseInsensitive) == 0) {
-            if (line.ValueView() == value) return;
+            if (line.ValueView() == value) return true;
             // Keep the key as spelled in the file.
             line = MakeEntry(line.Key().toString(), value);
             modified_ = true;
-            return;
+            return true;
         }
     }
     modified_ = true;
@@ -243,6 +257,7 @@ void IniDocument::WriteString(const QString& section, const QString& key, const 
         --pos;
     }
     s->lines.insert(pos, MakeEntry(key, value));
+    return true;
 }
 
 bool IniDocument::DeleteKey(QStringView section, QStringView key)

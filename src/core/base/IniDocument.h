@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileGuard.h"
 #include "TextEncoding.h"
 
 #include <QHash>
@@ -24,10 +25,14 @@ public:
     static IniDocument FromBytes(const QByteArray& bytes);
     static IniDocument FromText(const QString& text, TextEncoding encoding = TextEncoding::Utf8);
 
-    // Reads a file; false when it is missing or unreadable, leaving an empty document.
-    bool Load(const QString& path);
+    // Reads a file; anything but Ok leaves an empty document. Failed (the file exists but could
+    // not be read completely) also makes every later Save to it fail in this run: see FileGuard.
+    FileReadStatus Read(const QString& path);
+    // Read == Ok. A caller that writes the document back must tell Missing from Failed.
+    bool Load(const QString& path) { return Read(path) == FileReadStatus::Ok; }
     // Writes a temporary file beside the target, flushes it and renames it over the target, so
-    // a failed save leaves the old file whole. False on any failure.
+    // a failed save leaves the old file whole. False on any failure, and for a file that could
+    // not be read in this run.
     bool Save(const QString& path);
 
     QByteArray ToBytes();  // may switch a Windows-1252 document to UTF-8 with mark, see Save
@@ -49,11 +54,15 @@ public:
     QString ReadString(QStringView section, QStringView key, const QString& fallback) const;
 
     // Replaces the first value of the key in place, or appends the key to its section, or
-    // appends the section at the end of the document.
-    void WriteString(const QString& section, const QString& key, const QString& value);
+    // appends the section at the end of the document. A section, key or value with a line break
+    // would inject lines: it is never written (false, and noted in the log).
+    bool WriteString(const QString& section, const QString& key, const QString& value);
     bool DeleteKey(QStringView section, QStringView key);
     bool EraseSection(QStringView section);
     void Clear();
+
+    // No CR or LF: the text fits on one line of the file.
+    static bool OneLine(QStringView text);
 
     bool IsModified() const { return modified_; }
     void ResetModified() { modified_ = false; }

@@ -3,11 +3,12 @@
 #include <QFile>
 #include <QSaveFile>
 
-std::optional<TTextFile> TTextFile::Read(const QString& path)
+std::optional<TTextFile> TTextFile::Read(const QString& path, FileReadStatus* status)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    DecodedText decoded = DecodeText(file.readAll());
+    FileReadResult read = FileGuard::Read(path);
+    if (status) *status = read.status;
+    if (read.status != FileReadStatus::Ok) return std::nullopt;
+    DecodedText decoded = DecodeText(read.bytes);
     return TTextFile(std::move(decoded.text), decoded.encoding);
 }
 
@@ -48,6 +49,8 @@ bool TTextFile::Write(const QString& path)
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
 {
+    if (!FileGuard::CanWrite(path)) return false;
+    FileGuard::BeforeWrite(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     if (file.write(bytes) != bytes.size()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileGuard.h"
 #include "TextEncoding.h"
 
 #include <QString>
@@ -11,8 +12,9 @@
 // rather than keys. Lines end in CR LF when written; LF alone is read too.
 class TTextFile {
 public:
-    // Nothing when the file is missing or unreadable.
-    static std::optional<TTextFile> Read(const QString& path);
+    // Nothing when the file is missing or unreadable; status tells which (see FileGuard: an
+    // unreadable file is never written in this run).
+    static std::optional<TTextFile> Read(const QString& path, FileReadStatus* status = nullptr);
 
     explicit TTextFile(QString text = {}, TextEncoding encoding = TextEncoding::Utf8)
         : text_(std::move(text)), encoding_(encoding)
@@ -34,5 +36,6 @@ private:
     TextEncoding encoding_;
 };
 
-// Writes bytes beside the target and renames them over it; false on any failure.
+// Writes bytes beside the target and renames them over it; false on any failure, and for a
+// file that could not be read in this run.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes);

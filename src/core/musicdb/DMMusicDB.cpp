@@ -3,6 +3,7 @@
 #include "core/titles/TitleValues.h"
 
 #include "core/base/Clock.h"
+#include "core/base/Logging.h"
 #include "core/base/ProgressRunner.h"
 
 #include <algorithm>
@@ -96,12 +97,24 @@ int DMMusicDB::IndexOfRecord(const TPlayerTitle* record) const
 
 bool DMMusicDB::AddTitle(std::unique_ptr<TPlayerTitle>& record)
 {
-    if (!record || !StorablePath(record->FileName) || FindTitle(record->FileName)) return false;
+    if (!record) return false;
+    if (!StorablePath(record->FileName)) {
+        qCWarning(lcMusicDb).noquote()
+            << "Zeilenumbruch im Dateinamen, nur als temporärer Titel spielbar:"
+            << record->FileName.simplified();
+        return false;
+    }
+    if (FindTitle(record->FileName)) return false;
     QString key = record->FileName.toCaseFolded();
     if (newKeys_.contains(key)) return false;
     newKeys_.insert(std::move(key));
     newTitles_.push_back(std::move(record));
     return true;
+}
+
+void DMMusicDB::SortNewTitles()
+{
+    std::stable_sort(newTitles_.begin(), newTitles_.end(), LessPath);
 }
 
 TPlayerTitle* DMMusicDB::NewTitleAt(int index) const

@@ -3,6 +3,7 @@
 #include "TLoadReport.h"
 
 #include "DMPlayList.h"
+#include "TSectionWriter.h"
 #include "core/base/TextEncoding.h"
 #include "core/titles/TPlayerTitle.h"
 
@@ -84,6 +85,8 @@ public:
     bool AddTitle(std::unique_ptr<TPlayerTitle>& record);
     int NewTitleCount() const { return int(newTitles_.size()); }
     TPlayerTitle* NewTitleAt(int index) const;
+    // NewTitles in path order (letter case ignored), as a scan found them in any order.
+    void SortNewTitles();
     // Abandons NewTitles from the index on; the records go back to the caller.
     std::vector<std::unique_ptr<TPlayerTitle>> DropNewTitlesFrom(int index);
     // Refused records (a path Titles holds already) are freed; their paths go to refused.
@@ -106,8 +109,13 @@ public:
     bool Save();
     // False when nothing could be written (also when the file does not exist).
     bool SaveChanged(bool showProgress);
+    // Section writes: nothing for a temporary title. With write-behind on they only queue the
+    // new values for the writer thread (TSectionWriter) and answer at once.
     bool SaveTitle(TPlayerTitle& record, bool onlyWhenFileExists = false);
     bool SaveTitleDsp(TPlayerTitle& record);
+    void SetWriteBehind(bool on) { writer_.SetBackground(on); }
+    // Waits until every queued section write is in the file; false when one failed.
+    bool FlushWrites() { return writer_.Flush(); }
     bool RemoveMarked();
     TextEncoding DatabaseEncoding() const { return databaseEncoding_; }
     // A path the files can hold: a section name is one line.
@@ -172,6 +180,7 @@ private:
     std::vector<std::unique_ptr<DMPlayList>> playlists_;
     std::unique_ptr<DMPlayList> statisticsOwned_;
     TextEncoding databaseEncoding_ = TextEncoding::Utf8;
+    TSectionWriter writer_;  // last: it finishes its writes before the rest goes
 };
 
 using TMusicDBRef = TWeakRef<DMMusicDB>;

@@ -24,11 +24,11 @@ const QString kDataKey = QStringLiteral("DATA");
 const QString kDspKey = QStringLiteral("DSP");
 const QString kMissing = QStringLiteral("--");
 
-void WriteTitleKeys(IniDocument& doc, const TPlayerTitle& record)
+void WriteTitleKeys(std::vector<TSectionWriter::Edit>& edits, const TPlayerTitle& record)
 {
-    doc.WriteString(record.FileName, kTagKey, TagValue(record));
-    doc.WriteString(record.FileName, kDataKey, DataValue(record));
-    if (record.Dsp->Enabled) doc.WriteString(record.FileName, kDspKey, DspValue(*record.Dsp));
+    edits.push_back({record.FileName, kTagKey, TagValue(record)});
+    edits.push_back({record.FileName, kDataKey, DataValue(record)});
+    if (record.Dsp->Enabled) edits.push_back({record.FileName, kDspKey, DspValue(*record.Dsp)});
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ QString DMMusicDB::FullText() const
     out.append(QLatin1StringView("ClearDSP=1")).append(eol);
     for (int i = 0; i < Count(); ++i) {
         const TPlayerTitle* title = TitleAt(i);
-        if (!title) continue;
+        if (!title || title->Temporary || !StorablePath(title->FileName)) continue;
         out.append(QLatin1Char('[')).append(title->FileName).append(QLatin1Char(']')).append(eol);
         AppendTitleLines(out, *title);
     }
@@ -58,6 +58,7 @@ QString DMMusicDB::FullText() const
 bool DMMusicDB::Save()
 {
     if (DatabasePath.isEmpty()) return false;
+    writer_.Flush();
     TTextFile file(FullText(), databaseEncoding_);
     const bool written = file.Write(DatabasePath);
     if (written) databaseEncoding_ = file.Encoding();
@@ -68,8 +69,18 @@ void DMMusicDB::Load(TLoadReport* report, bool writeBack)
 {
     TLoadReport local;
     TLoadReport& r = report ? *report : local;
-    std::optional<TTextFile> file = TTextFile::Read(DatabasePath);
-    if (!file) return;
+    writer_.Flush();
+    FileReadStatus status = FileReadStatus::Missing;
+    std::optional<TTextFile> file = TTextFile::Read(DatabasePath, &status);
+    if (!file) {
+        r.readFailed = status == FileReadStatus::Failed;
+        r.fileFound = r.readFailed;
+        for (const auto& failed : FileGuard::UnreadableFiles()) {
+            if (r.readFailed && QFileInfo(failed.path) == QFileInfo(DatabasePath))
+                r.failure = failed.reason;
+        }
+        return;
+    }
     r.fileFound = true;
     r.encoding = databaseEncoding_ = file->Encoding();
 
@@ -89,6 +100,12 @@ void DMMusicDB::Load(TLoadReport* report, bool writeBack)
             ClearDSP = ParseStoredBool(reader.Value(u"ClearDSP").value_or(u"")).value_or(false);
         }
         if (name == kHeader) continue;
+        if (!StorablePath(name.toString())) {
+            // A lone CR inside a header line: no save could write this section back.
+            r.skipped.append(name.toString().simplified() +
+                             QLatin1String(": Zeilenumbruch im Pfad"));
+            continue;
+        }
         try {
             auto record = std::make_unique<TPlayerTitle>();
             record->FileName = name.toString();
@@ -129,45 +146,45 @@ void DMMusicDB::Load(TLoadReport* report, bool writeBack)
 
 bool DMMusicDB::SaveChanged(bool showProgress)
 {
-    if (!QFileInfo::exists(DatabasePath)) return false;
+    if (!QFileInfo::exists(DatabasePath) || !FileGuard::CanWrite(DatabasePath)) return false;
     if (showProgress && OnSaveBegin) OnSaveBegin();
-    IniDocument doc;
-    doc.Load(DatabasePath);
+    std::vector<TSectionWriter::Edit> edits;
     bool writeTags = WriteTags;
     int number = 0;
     for (const auto& title : titles_) {
         if (!title->HasValidMarker() || !title->Changed) continue;
         if (OnSaveTitle) OnSaveTitle(*title, writeTags, showProgress, ++number);
-        WriteTitleKeys(doc, *title);
+        if (!title->Temporary) WriteTitleKeys(edits, *title);
         if (writeTags && WriteFileTags) WriteFileTags(*title);
         title->Changed = false;
     }
-    const bool saved = doc.Save(DatabasePath);
+    const bool saved = writer_.Write(DatabasePath, std::move(edits));
     if (showProgress && OnSaveEnd) OnSaveEnd();
     return saved;
 }
 
 bool DMMusicDB::SaveTitle(TPlayerTitle& record, bool onlyWhenFileExists)
 {
-    if (DatabasePath.isEmpty() || !StorablePath(record.FileName)) return false;
+    if (DatabasePath.isEmpty() || record.Temporary || !StorablePath(record.FileName)) return false;
     if (onlyWhenFileExists && !QFileInfo::exists(DatabasePath)) return false;
-    IniDocument doc;
-    doc.Load(DatabasePath);
-    WriteTitleKeys(doc, record);
-    return doc.Save(DatabasePath);
+    if (!FileGuard::CanWrite(DatabasePath)) return false;
+    std::vector<TSectionWriter::Edit> edits;
+    WriteTitleKeys(edits, record);
+    return writer_.Write(DatabasePath, std::move(edits));
 }
 
 bool DMMusicDB::SaveTitleDsp(TPlayerTitle& record)
 {
-    if (!QFileInfo::exists(DatabasePath) || !StorablePath(record.FileName)) return false;
-    IniDocument doc;
-    doc.Load(DatabasePath);
+    // A temporary title has no section: one written here would join the catalogue.
+    if (record.Temporary || !StorablePath(record.FileName)) return false;
+    if (!QFileInfo::exists(DatabasePath) || !FileGuard::CanWrite(DatabasePath)) return false;
+    std::vector<TSectionWriter::Edit> edits;
     if (record.Dsp->Enabled) {
-        doc.WriteString(record.FileName, kDspKey, DspValue(*record.Dsp));
+        edits.push_back({record.FileName, kDspKey, DspValue(*record.Dsp)});
     } else {
-        doc.DeleteKey(record.FileName, kDspKey);
+        edits.push_back({record.FileName, kDspKey, std::nullopt});
     }
-    return doc.Save(DatabasePath);
+    return writer_.Write(DatabasePath, std::move(edits));
 }
 
 bool DMMusicDB::RemoveMarked()
@@ -188,6 +205,7 @@ bool DMMusicDB::RemoveMarked()
 
 bool DMMusicDB::RemoveSectionsFromFile(const QSet<QString>& foldedNames, bool withProgress)
 {
+    writer_.Flush();
     std::optional<TTextFile> file = TTextFile::Read(DatabasePath);
     if (!file) return false;
     const QStringList lines = file->Lines();

@@ -47,6 +47,8 @@ int DMMusicDB::PlaylistIndex(const DMPlayList* playlist) const
 DMPlayList* DMMusicDB::CreateLastPlaylist()
 {
     playlists_.push_back(NewPlaylist(kLastName));
+    // The default playlist is the tab "Standard": always a favourite.
+    playlists_.back()->Favorite = true;
     return playlists_.back().get();
 }
 
@@ -69,8 +71,20 @@ void DMMusicDB::LoadPlaylists(TPlaylistLoadReport* report, bool writeBack)
     TPlaylistLoadReport local;
     TPlaylistLoadReport& r = report ? *report : local;
     IniDocument doc;
-    r.fileFound = doc.Load(PlaylistPath);
+    const FileReadStatus status = doc.Read(PlaylistPath);
+    r.fileFound = status != FileReadStatus::Missing;
+    r.readFailed = status == FileReadStatus::Failed;
     r.encoding = doc.Encoding();
+    if (r.readFailed) return;
+    // Without the titles of the database every entry would look unknown: the playlist file is
+    // left exactly as it is for this run.
+    const bool databaseUnreadable = FileGuard::IsUnreadable(DatabasePath);
+    if (databaseUnreadable && r.fileFound && writeBack) {
+        FileGuard::HoldUnchanged(
+            PlaylistPath,
+            QStringLiteral("die Musikdatenbank dazu kann nicht gelesen werden, ohne sie wären "
+                           "alle Playlisten leer"));
+    }
     QStringList emptied;
     int keysSinceYield = 0;
     for (const QString& section : doc.Sections()) {
@@ -83,13 +97,15 @@ void DMMusicDB::LoadPlaylists(TPlaylistLoadReport* report, bool writeBack)
         std::unique_ptr<DMPlayList> playlist = NewPlaylist(section);
         playlist->Favorite =
             ParseStoredBool(doc.ReadString(section, u"Favorite", QStringLiteral("0")))
-                .value_or(false);
+                .value_or(false) ||
+            section.compare(kLastName, Qt::CaseInsensitive) == 0;
         for (const auto& [key, value] : entries) {
             if (TPlayerTitle* title = FindTitle(value)) {
                 playlist->AddTitle(title, false);
                 ++r.entries;
             } else if (key.compare(u"Favorite", Qt::CaseInsensitive) != 0) {
                 ++r.unknownTitles;
+                r.unknownEntries.append(section + QStringLiteral(": ") + value);
             }
             if (++keysSinceYield >= 50) {
                 keysSinceYield = 0;
@@ -103,7 +119,7 @@ void DMMusicDB::LoadPlaylists(TPlaylistLoadReport* report, bool writeBack)
         playlists_.push_back(std::move(playlist));
     }
     r.erased = emptied;
-    if (!writeBack || emptied.isEmpty()) return;
+    if (!writeBack || emptied.isEmpty() || databaseUnreadable) return;
     // One write for all playlists whose titles left the database.
     for (const QString& section : emptied) doc.EraseSection(section);
     doc.Save(PlaylistPath);

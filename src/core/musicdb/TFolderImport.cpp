@@ -68,6 +68,9 @@ void TFolderImport::FinishScan(bool newDatabase)
 {
     io_.wait.CloseWait();
     if (io_.db.NewTitleCount() == 0) return;
+    // The folder scan delivers directory order; the playlist "__Imported\..." and a cancelled
+    // tag step (which keeps the first titles) go by path.
+    io_.db.SortNewTitles();
     ReadNewTags();
     io_.questions.Notice(
         QStringLiteral("Info"),

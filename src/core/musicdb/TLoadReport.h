@@ -7,6 +7,8 @@
 // What a load found, for the command-line check of an operator's files.
 struct TLoadReport {
     bool fileFound = false;
+    bool readFailed = false;  // the file exists but could not be read: nothing loaded or written
+    QString failure;
     TextEncoding encoding = TextEncoding::Utf8;
     int sections = 0;
     QStringList skipped;        // "name: reason"
@@ -17,12 +19,16 @@ struct TLoadReport {
 
 struct TPlaylistLoadReport {
     bool fileFound = false;
+    bool readFailed = false;  // as TLoadReport::readFailed
+    QString failure;
     TextEncoding encoding = TextEncoding::Utf8;
     int sections = 0;
     int entries = 0;
     int unknownTitles = 0;  // title lines naming no title of the database
     QStringList skipped;    // "name: reason"
     QStringList erased;     // playlists left empty: their sections are erased
+
+    QStringList unknownEntries;  // "playlist: path" of the lines counted in unknownTitles
 };
 
 // "UTF-8", "Windows-1252", ...

@@ -21,9 +21,16 @@ void ClearSection(IniDocument& doc, const QString& section)
 }
 
 // Favorite and Title_0.. into the section.
+bool IsLast(const QString& name)
+{
+    return name.compare(u"~~LAST~~", Qt::CaseInsensitive) == 0;
+}
+
 void WriteKeys(IniDocument& doc, const DMPlayList& playlist)
 {
-    doc.WriteString(playlist.Name(), kFavorite, FlagText(playlist.Favorite));
+    // "~~LAST~~" is the tab "Standard", a favourite in every run.
+    doc.WriteString(playlist.Name(), kFavorite,
+                    FlagText(playlist.Favorite || IsLast(playlist.Name())));
     for (int i = 0; i < playlist.TitleCount(); ++i) {
         doc.WriteString(playlist.Name(), TPlaylistFile::TitleKey(i),
                         playlist.Entries[size_t(i)].path);
@@ -35,7 +42,8 @@ void WriteKeys(IniDocument& doc, const DMPlayList& playlist)
 bool TPlaylistFile::Edit(const std::function<void(IniDocument&)>& change) const
 {
     IniDocument doc;
-    doc.Load(path_);
+    // A file that cannot be read is not an empty one: it is not written (FileGuard).
+    if (doc.Read(path_) == FileReadStatus::Failed) return false;
     change(doc);
     return doc.Save(path_);
 }
@@ -55,13 +63,18 @@ bool TPlaylistFile::Rewrite(const DMPlayList& playlist) const
 bool TPlaylistFile::WriteFavorite(const DMPlayList& playlist) const
 {
     return Edit([&](IniDocument& doc) {
-        doc.WriteString(playlist.Name(), kFavorite, FlagText(playlist.Favorite));
+        doc.WriteString(playlist.Name(), kFavorite,
+                        FlagText(playlist.Favorite || IsLast(playlist.Name())));
     });
 }
 
 bool TPlaylistFile::WriteTitle(const QString& section, int number, const QString& path) const
 {
-    return Edit([&](IniDocument& doc) { doc.WriteString(section, TitleKey(number), path); });
+    if (!IniDocument::OneLine(section) || !IniDocument::OneLine(path)) return false;
+    return Edit([&](IniDocument& doc) {
+        if (IsLast(section)) doc.WriteString(section, kFavorite, FlagText(true));
+        doc.WriteString(section, TitleKey(number), path);
+    });
 }
 
 bool TPlaylistFile::AppendSection(const DMPlayList& playlist) const
@@ -80,6 +93,7 @@ bool TPlaylistFile::EraseSection(const QString& section) const
 
 bool TPlaylistFile::RenameSection(const QString& oldName, const QString& newName) const
 {
+    if (!IniDocument::OneLine(newName)) return false;
     std::optional<TTextFile> file = TTextFile::Read(path_);
     if (!file) return false;
     QStringList lines = file->Lines();
@@ -98,7 +112,9 @@ bool TPlaylistFile::Purge(const QSet<QString>& foldedPaths,
                           const std::function<void(const QString&)>& removed,
                           const std::function<QStringList()>& emptyAfter) const
 {
-    std::optional<TTextFile> file = TTextFile::Read(path_);
+    FileReadStatus status = FileReadStatus::Missing;
+    std::optional<TTextFile> file = TTextFile::Read(path_, &status);
+    if (status == FileReadStatus::Failed) return false;
     if (!file) file.emplace();
     QStringList lines = file->Lines();
     for (qsizetype i = lines.size() - 1; i >= 0; --i) {

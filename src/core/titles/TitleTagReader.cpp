@@ -3,6 +3,7 @@
 #include "core/base/Logging.h"
 
 #include "TPlayerTitle.h"
+#include "TitleValues.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -113,6 +114,8 @@ bool ReadTitleTags(TPlayerTitle& title, const QString& path)
             title.Interpret.clear();
             title.Album.clear();
         }
+        // " | " joins the texts in the database file: a text keeps none inside.
+        CleanTagTexts(title);
         title.Length = float(file->audioProperties()->lengthInMilliseconds() / 1000.0);
         title.TagsRead = true;
     } catch (...) {

@@ -27,15 +27,61 @@ TSplitValue::TSplitValue(QStringView value)
     parts_.append(rest.trimmed());
 }
 
+QString CleanTagText(QString text, bool lastField)
+{
+    const bool bar = text.contains(QLatin1Char('|'));
+    const bool lineBreak = text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    if (!bar && !lineBreak) return text;
+    if (lineBreak) {
+        text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+    qsizetype first = 0, end = text.size();
+    for (;;) {
+        while (first < end && text[first].isSpace()) ++first;
+        while (end > first && text[end - 1].isSpace()) --end;
+        if (first < end && text[first] == QLatin1Char('|')) {
+            ++first;
+        } else if (end > first && text[end - 1] == QLatin1Char('|')) {
+            --end;
+        } else {
+            break;
+        }
+    }
+    text = text.mid(first, end - first);
+    while (text.contains(kValueSeparator)) text.replace(kValueSeparator, QLatin1String(" / "));
+    if (lastField) text.replace(QLatin1Char('|'), QLatin1Char('/'));
+    return text;
+}
+
+void CleanTagTexts(TPlayerTitle& t)
+{
+    for (QString* text :
+         {&t.Track, &t.Interpret, &t.Title, &t.Genre, &t.Year, &t.Album, &t.Comment})
+        *text = CleanTagText(std::move(*text));
+    t.DiscNumber = CleanTagText(std::move(t.DiscNumber), true);
+}
+
 QString FixedText(double value, int decimals)
 {
     return QString::number(value, 'f', decimals);
 }
 
+bool IsWindowsPath(QStringView path)
+{
+    if (path.startsWith(u"\\\\")) return true;  // UNC: \\server\share
+    return path.size() >= 2 && path[1] == QLatin1Char(':') &&
+           ((path[0] >= QLatin1Char('A') && path[0] <= QLatin1Char('Z')) ||
+            (path[0] >= QLatin1Char('a') && path[0] <= QLatin1Char('z')));
+}
+
 QStringView FileNamePart(QStringView path)
 {
-    const qsizetype slash =
-        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    // On Linux "\" is an ordinary character of a name ("AC\DC"); it separates only in the
+    // paths of a database brought over from the Windows program.
+    if (IsWindowsPath(path)) slash = std::max(slash, path.lastIndexOf(QLatin1Char('\\')));
     return path.mid(slash + 1);
 }
 
@@ -44,7 +90,8 @@ namespace {
 // An empty text is stored as "0" so that the parts keep their places.
 void AppendTag(QString& out, const QString& stored, bool last = false)
 {
-    const QString text = TPlayerTitle::TagText(stored);
+    // The guard of the writer; a record's texts are clean already when they entered it.
+    const QString text = CleanTagText(TPlayerTitle::TagText(stored), last);
     if (text.isEmpty()) {
         out.append(QLatin1Char('0'));
     } else {
@@ -147,6 +194,10 @@ void ReadTagValue(TPlayerTitle& title, QStringView value, TStringPool* pool)
                                             &title.Comment, &title.DiscNumber};
     for (qsizetype i = 0; i < parts.Count() && i < qsizetype(fields.size()); ++i) {
         if (!TagPartTaken(parts[i])) continue;
+        if (parts[i].contains(QLatin1Char('|'))) {
+            *fields[size_t(i)] = CleanTagText(parts[i].toString(), i == 7);
+            continue;
+        }
         *fields[size_t(i)] = pool && i != 2 ? pool->Intern(parts[i]) : parts[i].toString();
     }
     if (parts.Count() < 3 || !TagPartTaken(parts[2]))

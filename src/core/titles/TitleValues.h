@@ -26,6 +26,15 @@ private:
     QString rest_;
 };
 
+// A tag text as it may enter a record, so that the TAG line keeps every field in its place and
+// memory and file agree: a " | " inside becomes " / ", a "|" at either edge is trimmed (with the
+// blanks beside it), a line break becomes a blank. In the last field (lastField) the reader turns
+// any "|" into a blank, so there every "|" becomes "/". Texts without "|", CR or LF are returned
+// unchanged.
+QString CleanTagText(QString text, bool lastField = false);
+// CleanTagText over the eight tag texts of the record.
+void CleanTagTexts(TPlayerTitle& title);
+
 QString TagValue(const TPlayerTitle& title);
 QString DataValue(const TPlayerTitle& title);
 QString DspValue(const TDSPSettings& dsp);
@@ -40,7 +49,9 @@ void ReadTagValue(TPlayerTitle& title, QStringView value, TStringPool* pool = nu
 bool ReadDataValue(TPlayerTitle& title, QStringView value);
 bool ReadDspValue(TDSPSettings& dsp, QStringView value);
 
-// The file-name part of a path (after the last separator).
+// A path of the Windows program: a drive letter ("C:") or a UNC start ("\\\\").
+bool IsWindowsPath(QStringView path);
+// The file-name part of a path: after the last "/", or the last "/" or "\" of a Windows path.
 QStringView FileNamePart(QStringView path);
 
 // printf "%f" with a point: six decimals.

@@ -113,6 +113,7 @@ TEST(ActiveTitleNote, RatesTheActiveTitle)
     ASSERT_TRUE(core->ActiveTitle());
     ASSERT_TRUE(core->SetActiveTitleNote(4));
     EXPECT_EQ(core->ActiveTitle()->Note, 4);
+    EXPECT_TRUE(core->MusicDB().FlushWrites());  // the section write runs on the writer thread
     EXPECT_TRUE(ReadAll(data + "/DM_DB.dmd").contains("DATA=2.0"));
     EXPECT_TRUE(ReadAll(data + "/DM_DB.dmd").contains(" | 4 | "));
     EXPECT_EQ(core->ActPlayList().RowAt(1).cells[int(TPlaylistColumn::Note)], QString("Gut"));
