@@ -1,5 +1,7 @@
 #include "TDMMain.h"
 
+#include "TDmOperatorUi.h"
+
 #include "core/app/TDMCore.h"
 #include "core/export/ExportFolderItems.h"
 #include "ui/export/TExportPanel.h"

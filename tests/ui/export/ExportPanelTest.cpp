@@ -6,6 +6,8 @@
 #include "ui/export/TThreadQuestions.h"
 #include "ui/widgets/TValueView.h"
 
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
