@@ -43,6 +43,7 @@ TValueView* Value(QWidget* parent, const char* name, const QString& label)
 {
     auto* view = new TValueView(parent);
     view->setObjectName(QString::fromLatin1(name));
+    view->Options.NameWidth = 110;  // "Belegter Speicher:" in full
     view->SetNameText(label);
     view->SetValueText(QStringLiteral("--"));
     view->setMinimumHeight(22);

@@ -4,6 +4,7 @@
 #include "core/export/TExportFileList.h"
 #include "core/export/TExportFolder.h"
 #include "core/export/TExportJob.h"
+#include "core/export/TPlaylistExport.h"
 #include "support/FakeOperator.h"
 #include "support/TestFiles.h"
 
@@ -377,6 +378,30 @@ TEST(ExportFolder, NodePathsAndNamesThatStayInTheirFolder)
     EXPECT_FALSE(folder.DeleteFolder(dir.path()));
     EXPECT_TRUE(folder.DeleteFolder(dir.filePath(QStringLiteral("Rock"))));
     EXPECT_TRUE(folder.SubFolders().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlaylistExport, FileBesideTheCopiesInListOrderAndNamedInsideTheFolder)
+{
+    struct Case {
+        const char* list;
+        const char* file;
+    };
+    for (const Case c : {Case{"Party", "Party.m3u8"}, Case{"Rock/Pop", "Rock_Pop.m3u8"},
+                         Case{"../oben", "_.._oben.m3u8"}, Case{"", "_.m3u8"}})
+        EXPECT_EQ(TPlaylistExport::FileName(QString::fromLatin1(c.list)),
+                  QString::fromLatin1(c.file));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(TPlaylistExport::Write(
+        dir.path(), QStringLiteral("Party"),
+        {QStringLiteral("/music/b/Zwei.mp3"), QStringLiteral("/music/a/Eins Größer.ogg")}));
+    EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("Party.m3u8"))),
+              QByteArray("#EXTM3U\r\nZwei.mp3\r\nEins Gr\xc3\xb6\xc3\x9f"
+                         "er.ogg\r\n"));
 }
 
 }  // namespace
