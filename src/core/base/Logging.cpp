@@ -19,6 +19,7 @@ Q_LOGGING_CATEGORY(lcPlaylist, "duomix.playlist")
 Q_LOGGING_CATEGORY(lcPlayer, "duomix.player")
 Q_LOGGING_CATEGORY(lcDecks, "duomix.decks")
 Q_LOGGING_CATEGORY(lcViews, "duomix.views")
+Q_LOGGING_CATEGORY(lcExport, "duomix.export")
 Q_LOGGING_CATEGORY(lcApp, "duomix.app")
 Q_LOGGING_CATEGORY(lcUi, "duomix.ui")
 

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <QtGlobal>
+
+#include <atomic>
 #include <functional>
 
 class OperatorQuestions;
@@ -22,6 +25,7 @@ enum class ProgressJob : int {
     RemoveMissingFilesFolder = 9,
     CheckDuplicates = 10,
     UpdateAudioInfoFolder = 11,
+    ExportFiles = 12,
 };
 
 // "...%d von %d" style text of a job for the item index (from 0) and the item count.
@@ -45,8 +49,16 @@ public:
 
     virtual void Update(int position, const QString& caption, const QString& filePath) = 0;
     virtual void SetMaximum(int maximum) = 0;
+    // Bytes of the current item, for work whose items are large (the export copy).
+    virtual void UpdateItem(qint64 done, qint64 size)
+    {
+        Q_UNUSED(done);
+        Q_UNUSED(size);
+    }
+    // The dialog's button may set the request while the work runs on a worker thread.
     bool CancelRequested() const { return cancel_; }
     void RequestCancel() { cancel_ = true; }
+    void ClearCancel() { cancel_ = false; }
 
     // Called after each item. When cancel was pressed, asks whether to stop: "Ja" stops,
     // "Nein" clears the request and the work goes on with the next item.
@@ -54,7 +66,7 @@ public:
 
 private:
     ProgressJob job_;
-    bool cancel_ = false;
+    std::atomic<bool> cancel_ = false;
 };
 
 class ProgressRunner {

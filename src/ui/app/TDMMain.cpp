@@ -50,9 +50,9 @@ struct PanelInfo {
     const char* buttonCaption;
 };
 
-// The sixteen dock panels with their view buttons. Five of them hold an empty frame until their
+// The sixteen dock panels with their view buttons. Four of them hold an empty frame until their
 // content is built: TODO(cover-panel) "CD-Cover", TODO(spectrum-panel) "Spectrum",
-// TODO(export-panel) "Export", TODO(tag-panel) "Musik Tag's bearbeiten",
+// TODO(tag-panel) "Musik Tag's bearbeiten",
 // TODO(monitor-panel) "Monitor".
 constexpr PanelInfo kPanels[] = {
     {"NavigatorPanel", "Musik Navigator", "View_MusicNavigator", "Musik Navigator"},
@@ -140,6 +140,7 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
     CreateStatusBar();
     BindDecks();
     BindLists();
+    BindExport();
 
     // The window is placed before the settings are read: its position is read ahead.
     TControlSettings& controls = core_->Settings().Controls;

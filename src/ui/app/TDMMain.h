@@ -25,6 +25,7 @@ class QComboBox;
 class TMusicDbPanel;
 class TMusicNavigator;
 class TWishlistPanel;
+class TExportPanel;
 class THistoryPanel;
 class TJinglePanel;
 
@@ -68,6 +69,7 @@ public:
     TWishlistPanel* Wishlist = nullptr;
     THistoryPanel* History = nullptr;
     TJinglePanel* Jingles = nullptr;
+    TExportPanel* Export = nullptr;
 
     static QString CaptionText();
 
@@ -98,6 +100,8 @@ private:
     void BindDecks();
     // The wishlist, history and jingle panels (TDMMainLists.cpp).
     void BindLists();
+    // The export panel and its drops from the navigator (TDMMainExport.cpp).
+    void BindExport();
     void ApplyListsSettings();
     void SaveListsState();
     // Before the core goes: the panels let go of its lists.

@@ -1,0 +1,28 @@
+#include "TDMMain.h"
+
+#include "TDmOperatorUi.h"
+
+#include "core/app/TDMCore.h"
+#include "core/export/ExportFolderItems.h"
+#include "ui/export/TExportPanel.h"
+#include "ui/musicdb/TMusicNavigator.h"
+#include "ui/views/TDirTreeView.h"
+
+#include <QDockWidget>
+
+void TDMMain::BindExport()
+{
+    QDockWidget* dock = Panel(QStringLiteral("ExportPanel"));
+    Export = new TExportPanel(*operatorUi_, core_->IniImage().Export.LastExportPath, dock);
+    dock->setWidget(Export);
+    if (!Navigator || !Navigator->DirTree) return;
+    TDirTreeView* folders = Navigator->DirTree;
+    Export->FolderTreeSource = folders;
+    Export->SelectedFolders = [folders] {
+        std::vector<const TFolderTree::Node*> nodes;
+        for (const QTreeWidgetItem* item : folders->selectedItems()) {
+            if (const TFolderTree::Node* node = TDirTreeView::NodeOf(item)) nodes.push_back(node);
+        }
+        return ExportFolderItems(nodes);
+    };
+}
