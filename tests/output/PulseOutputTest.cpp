@@ -199,7 +199,8 @@ TEST_F(PulseOutput, ACrossFadeLowersTheOutgoingToneWhileTheIncomingComesIn)
         return from;
     };
     const size_t outStarts = first(out, 0, [](double a) { return a > 0.5; });
-    const size_t fadeStarts = first(out, outStarts, [](double a) { return a < 0.97; });
+    // The window the tone starts in is only partly filled: the fall is looked for after it.
+    const size_t fadeStarts = first(out, outStarts + 1, [](double a) { return a < 0.97; });
     const size_t inStarts = first(in, 0, [](double a) { return a > 0.5; });
     const size_t outEnds = first(out, fadeStarts, [](double a) { return a < 0.03; });
     ASSERT_LT(outEnds, out.size()) << "the outgoing title never fell silent";
@@ -221,7 +222,9 @@ TEST_F(PulseOutput, ACrossFadeLowersTheOutgoingToneWhileTheIncomingComesIn)
     for (size_t i = fadeStarts + 1; i <= outEnds; ++i) {
         const double expected = 1.0 - double(i - fadeStarts) * 0.05 / kFade;
         EXPECT_NEAR(out[i], expected, 0.08) << "outgoing at window " << i;
-        if (i > inStarts) EXPECT_NEAR(in[i], 1.0, 0.03) << "incoming at window " << i;
+        if (i > inStarts) {
+            EXPECT_NEAR(in[i], 1.0, 0.03) << "incoming at window " << i;
+        }
     }
     EXPECT_LT(ToneAnalysis::Rms(recorded.at("sink_b")), 1e-4) << "sound on the second sink";
 }
