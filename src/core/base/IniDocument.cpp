@@ -1,6 +1,7 @@
 #include "IniDocument.h"
 
 #include "Logging.h"
+#include "TextLines.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -15,30 +16,22 @@ IniDocument IniDocument::FromText(const QString& text, TextEncoding encoding)
 {
     IniDocument doc;
     doc.encoding_ = encoding;
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    while (start < size) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        if (end < 0) end = size;
-        qsizetype lineEnd = end;
-        if (lineEnd > start && text[lineEnd - 1] == QLatin1Char('\r')) --lineEnd;
-        QString raw = text.mid(start, lineEnd - start);
-        start = end + 1;
-
+    ForEachLine(text, [&doc](QStringView line) {
+        QString raw = line.toString();
         const QStringView trimmed = QStringView(raw).trimmed();
         if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
             Section section;
             section.name = trimmed.mid(1, trimmed.size() - 2).trimmed().toString();
             section.header = std::move(raw);
             doc.sections_.push_back(std::move(section));
-            continue;
+            return;
         }
         if (doc.sections_.empty()) {
             doc.preamble_.push_back(std::move(raw));
-            continue;
+            return;
         }
         doc.sections_.back().lines.push_back(ParseLine(std::move(raw)));
-    }
+    });
     doc.Reindex();
     return doc;
 }

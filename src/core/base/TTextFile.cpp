@@ -1,5 +1,7 @@
 #include "TTextFile.h"
 
+#include "TextLines.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -15,16 +17,7 @@ std::optional<TTextFile> TTextFile::Read(const QString& path, FileReadStatus* st
 QStringList TTextFile::Lines() const
 {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype size = text_.size();
-    while (start < size) {
-        qsizetype end = text_.indexOf(QLatin1Char('\n'), start);
-        if (end < 0) end = size;
-        qsizetype lineEnd = end;
-        if (lineEnd > start && text_[lineEnd - 1] == QLatin1Char('\r')) --lineEnd;
-        lines.append(text_.mid(start, lineEnd - start));
-        start = end + 1;
-    }
+    ForEachLine(text_, [&lines](QStringView line) { lines.append(line.toString()); });
     return lines;
 }
 
