@@ -9,6 +9,7 @@
 #include "core/decks/TJinglePlayer.h"
 #include "core/player/TPlayerPoller.h"
 #include "core/player/TSinglePlayer.h"
+#include "core/playlist/TListPlay.h"
 #include "core/titles/TitleTagReader.h"
 
 #include <QFileInfo>
@@ -461,6 +462,13 @@ void TDMCore::PlayHandedOverFile(const QString& file)
     if (file.isEmpty() || !playerControlsEnabled_) return;
     SetCommandLine({file});
     PlayCommandLineFile();
+}
+
+bool TDMCore::PlayFileCrossfaded(const QString& path)
+{
+    if (!playerControlsEnabled_ || !QFileInfo(path).isFile()) return false;
+    const TTitleList titles = TitlesOfPaths({path}, TOutsideFiles::AsTemporary);
+    return !titles.empty() && PlayFromList(Decks(), navigator_, titles.front().Get(), true);
 }
 
 TTitleList TDMCore::TitlesOfPaths(const QStringList& paths, TOutsideFiles outside)

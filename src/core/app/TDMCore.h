@@ -149,6 +149,9 @@ public:
     // A file handed over by a second start plays at once, from the moment the player controls
     // are enabled; before, and for an empty text, nothing happens.
     void PlayHandedOverFile(const QString& file);
+    // A file row of the export panel: the database's title of the path or a Temporary one, into
+    // the idle deck, and the cross-fade to it; false when the file is gone or the decks refuse.
+    bool PlayFileCrossfaded(const QString& path);
     // Paths dropped or handed over, as titles in their order: the database's title of a path;
     // otherwise, as asked, a Temporary title made from the existing file (kept until its deck
     // lets it go) or nothing.

@@ -126,7 +126,11 @@ TExportPanel::TExportPanel(OperatorQuestions& questions, QString& lastExportPath
     FileList->header()->setStretchLastSection(false);
     FileList->setAcceptDrops(true);
     FileList->viewport()->installEventFilter(this);
-    // TODO(export-play) a double-click on a row plays the file on the free deck.
+    connect(FileList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        const QTreeWidgetItem* node = SelectedNode();
+        if (!item || !node || FileList->selectedItems().size() != 1 || !OnPlayFile) return;
+        OnPlayFile(QDir(NodePath(node)).filePath(item->text(0)));
+    });
     layout->addWidget(FileList, 3);
 
     auto* drive = new QGridLayout;

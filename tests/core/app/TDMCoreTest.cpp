@@ -217,6 +217,32 @@ TEST(TDMCore, AHandedOverFilePlaysOnceThePlayerControlsAreEnabled)
     EXPECT_TRUE(core.ActiveTitle()->Temporary);
 }
 
+// A file row of the export panel: the database's record when it has one, else a Temporary title;
+// a file that is gone plays nothing.
+TEST(TDMCore, AnExportedFilePlaysItsDatabaseTitleOrATemporaryOne)
+{
+    CoreRig rig;
+    auto core = rig.Start();
+    auto record = std::make_unique<TPlayerTitle>();
+    record->FileName = AudioFixtures::Path("short1.wav");
+    record->Length = 1.0f;
+    TPlayerTitle* known = record.get();
+    core->MusicDB().AddTitle(record);
+    core->MusicDB().CommitNewTitles();
+
+    EXPECT_FALSE(core->PlayFileCrossfaded(AudioFixtures::Path("gone.wav")));
+    EXPECT_EQ(core->ActiveTitle(), nullptr);
+
+    ASSERT_TRUE(core->PlayFileCrossfaded(AudioFixtures::Path("five.wav")));
+    ASSERT_NE(core->ActiveTitle(), nullptr);
+    EXPECT_TRUE(core->ActiveTitle()->Temporary);
+    EXPECT_EQ(core->MusicDB().FindTitle(AudioFixtures::Path("five.wav")), nullptr);
+
+    TSinglePlayer& idle = core->Deck1().IsPlaying() ? core->Deck2() : core->Deck1();
+    ASSERT_TRUE(core->PlayFileCrossfaded(known->FileName));
+    EXPECT_EQ(idle.Title.Get(), known) << "the database's record, into the idle deck";
+}
+
 TEST(TDMCore, TheExtendedFilterSwitchIsStoredAtOnce)
 {
     CoreRig rig;
