@@ -43,7 +43,9 @@ TValueView* Value(QWidget* parent, const char* name, const QString& label)
 {
     auto* view = new TValueView(parent);
     view->setObjectName(QString::fromLatin1(name));
-    view->Options.NameWidth = 110;  // "Belegter Speicher:" in full
+    // The longest name, "Belegter Speicher:", in full in whatever font the desktop uses.
+    view->Options.NameWidth =
+        view->fontMetrics().horizontalAdvance(QStringLiteral("Belegter Speicher:")) + 8;
     view->SetNameText(label);
     view->SetValueText(QStringLiteral("--"));
     view->setMinimumHeight(22);
