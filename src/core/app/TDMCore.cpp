@@ -11,6 +11,7 @@
 #include "core/player/TSinglePlayer.h"
 #include "core/playlist/TListPlay.h"
 #include "core/titles/TitleTagReader.h"
+#include "core/workspace/TTransportKeys.h"
 
 #include <QFileInfo>
 
@@ -50,6 +51,7 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
                                io_.clock, settings_.Ini.System},
         TDeckControl::StartValues{settings_.Ini.System.Volume, settings_.Controls.FadeTime});
     jinglePlayer_ = std::make_unique<TJinglePlayer>(*jingle_);
+    transportKeys_ = std::make_unique<TTransportKeys>(*deckControl_, io_.clock);
     dsp_ = std::make_unique<TDspControls>(
         TDspControls::Services{*deck1_, *deck2_, io_.questions, musicDB_});
     for (TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) {
@@ -140,6 +142,7 @@ void TDMCore::ReleaseAudioOutput()
 {
     // Players go before the devices their streams play on.
     dsp_.reset();
+    transportKeys_.reset();
     deckControl_.reset();
     jinglePlayer_.reset();
     poller_.reset();

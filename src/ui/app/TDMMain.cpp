@@ -141,6 +141,7 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
     BindDecks();
     BindLists();
     BindExport();
+    BindWindowKeys();
 
     // The window is placed before the settings are read: its position is read ahead.
     TControlSettings& controls = core_->Settings().Controls;

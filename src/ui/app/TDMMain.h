@@ -102,6 +102,8 @@ private:
     void BindLists();
     // The export panel and its drops from the navigator (TDMMainExport.cpp).
     void BindExport();
+    // F8, F11, Pause, Ctrl+F11 and the media keys (TDMMainKeys.cpp).
+    void BindWindowKeys();
     void ApplyListsSettings();
     void SaveListsState();
     // Before the core goes: the panels let go of its lists.
