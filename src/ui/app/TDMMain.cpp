@@ -1,5 +1,7 @@
 #include "TDMMain.h"
 
+#include "TMprisService.h"
+
 #include "core/base/Logging.h"
 
 #include "DuomixVersion.h"
@@ -154,6 +156,9 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
 TDMMain::~TDMMain()
 {
     ClockTimer->stop();
+    // The desktop's interface reads the decks: it goes before them.
+    delete Mpris;
+    Mpris = nullptr;
     // The panel lets go of the core's view model before the core goes.
     delete MusicDb;
     MusicDb = nullptr;

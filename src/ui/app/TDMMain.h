@@ -16,6 +16,7 @@ class QTimer;
 class TDmOperatorUi;
 class TLcdMatrix;
 class TActPlaylistPanel;
+class TMprisService;
 class TDeckPanel;
 class TFaderPanel;
 class TEqualizerPanel;
@@ -56,6 +57,7 @@ public:
     TLcdMatrix* ClockMatrix = nullptr;
     TActPlaylistPanel* ActPlaylist = nullptr;
     std::array<TDeckPanel*, 2> DeckPanels = {};
+    TMprisService* Mpris = nullptr;
     TFaderPanel* Fader = nullptr;
     TEqualizerPanel* Equalizer = nullptr;
     QAction* PauseBtn = nullptr;

@@ -1,6 +1,8 @@
 // The window-wide keys: F8, F11, Pause, Ctrl+F11 and the media keys.
 #include "TDMMain.h"
 
+#include "TMprisService.h"
+
 #include "core/app/TDMCore.h"
 #include "core/workspace/TTransportKeys.h"
 #include "ui/decks/TDeckPanel.h"
@@ -46,4 +48,14 @@ void TDMMain::BindWindowKeys()
     core_->TransportKeys().OnClearDisplays = [this] {
         for (TDeckPanel* deck : DeckPanels) deck->ShowLevel(0);
     };
+
+    // The same commands from the desktop while the window is in the background.
+    Mpris = new TMprisService(core_->TransportKeys(), core_->Decks(), this);
+    Mpris->OnRaise = [this] {
+        showNormal();
+        raise();
+        activateWindow();
+    };
+    Mpris->OnOpenFile = [this](const QString& file) { core_->PlayHandedOverFile(file); };
+    Mpris->Register();
 }
