@@ -1,6 +1,7 @@
 #include "TFileAssociations.h"
 
 #include "core/base/Logging.h"
+#include "core/settings/TIniImage.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,15 +88,16 @@ const std::array<TFileAssociations::TType, TFileAssociations::kCount>& TFileAsso
 {
     // .mp1 has no type in the shared MIME database; the desktop entry names the usual one.
     static const std::array<TType, kCount> types = {{
-        {"aif", "audio/x-aiff"},
-        {"ogg", "audio/ogg"},
-        {"wma", "audio/x-ms-wma"},
-        {"wav", "audio/x-wav"},
-        {"mp3", "audio/mpeg"},
-        {"mp2", "audio/mp2"},
         {"mp1", "audio/x-mp1"},
+        {"mp2", "audio/mp2"},
+        {"mp3", "audio/mpeg"},
+        {"wav", "audio/x-wav"},
+        {"wma", "audio/x-ms-wma"},
+        {"ogg", "audio/ogg"},
+        {"aif", "audio/x-aiff"},
         {"m4a", "audio/mp4"},
     }};
+    static_assert(kFileTypeKeys.size() == kCount);
     return types;
 }
 

@@ -17,7 +17,7 @@ public:
     };
     static constexpr int kCount = 8;
     using TTicks = std::array<bool, kCount>;
-    // In the order of the boxes.
+    // In the order of the settings' file types (kFileTypeKeys).
     static const std::array<TType, kCount>& Types();
     static constexpr const char* kDesktopId = "duomix.desktop";
 

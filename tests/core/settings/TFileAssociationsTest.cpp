@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kMp3 = 4;
+constexpr int kMp3 = 2;
 constexpr int kWav = 3;
 
 struct Desktop {
@@ -105,8 +105,8 @@ TEST(TFileAssociations, TheDesktopEntryQuotesTheProgramPath)
     EXPECT_TRUE(entry.contains("Exec=\"/opt/my \\\\\"music\\\\\" \\\\$HOME/100%%/duomix\" %f\n"))
         << qPrintable(entry);
     EXPECT_TRUE(
-        entry.contains("MimeType=audio/x-aiff;audio/ogg;audio/x-ms-wma;audio/x-wav;"
-                       "audio/mpeg;audio/mp2;audio/x-mp1;audio/mp4;\n"));
+        entry.contains("MimeType=audio/x-mp1;audio/mp2;audio/mpeg;audio/x-wav;"
+                       "audio/x-ms-wma;audio/ogg;audio/x-aiff;audio/mp4;\n"));
 }
 
 TEST(TFileAssociations, AFirstTickCreatesTheListAndItsSection)
