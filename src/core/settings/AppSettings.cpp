@@ -69,8 +69,13 @@ TSettingsDefaults TSettingsDefaults::Designed()
 
 QString HelpPageFile(const PATH_IMAGE& paths)
 {
-    const QString page = paths.Install + QStringLiteral("/help/index.html");
-    return QFileInfo::exists(page) ? page : QString();
+    // Beside the program in the build folder, or in the installed prefix's share folder.
+    for (const QString& page :
+         {paths.Install + QStringLiteral("/help/index.html"),
+          paths.Install + QStringLiteral("/../share/duomix/help/index.html")}) {
+        if (QFileInfo::exists(page)) return QFileInfo(page).canonicalFilePath();
+    }
+    return {};
 }
 
 void CreateDataFolders(const PATH_IMAGE& paths)

@@ -244,7 +244,17 @@ void TDMMain::CreateCommands()
     close->setObjectName(QStringLiteral("CloseDuomix_Btn"));
     QAction* help = start->addAction(QStringLiteral("Hilfe"), this, [this] {
         const QString page = HelpPageFile(core_->IniImage().Path);
-        if (!page.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+        if (page.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(page))) {
+            qCWarning(lcUi()) << "help page not opened:" << (page.isEmpty() ? "not found" : page);
+            operatorUi_->Notice(
+                QStringLiteral("Fehler"),
+                page.isEmpty()
+                    ? QStringLiteral("Die Hilfe wurde nicht gefunden.\nInstallations"
+                                     "verzeichnis: %1")
+                          .arg(core_->IniImage().Path.Install)
+                    : QStringLiteral("Die Hilfe konnte nicht geöffnet werden:\n%1").arg(page),
+                QStringLiteral("Ok"), int(MessagePicture::Error));
+        }
     });
     help->setObjectName(QStringLiteral("HelpBtn"));
     QAction* about = start->addAction(QStringLiteral("Über Duomix..."), this, [this] {
