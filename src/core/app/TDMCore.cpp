@@ -467,6 +467,37 @@ void TDMCore::PlayHandedOverFile(const QString& file)
     PlayCommandLineFile();
 }
 
+bool TDMCore::ChangeMainDevice(int device)
+{
+    TSinglePlayer* playing = deck1_->IsPlaying()   ? deck1_.get()
+                             : deck2_->IsPlaying() ? deck2_.get()
+                                                   : nullptr;
+    const double position = playing && playing->Channel ? playing->Channel->Position() : 0.0;
+    // The title on air is held in pause, not stopped: going on is a resume, not a new start
+    // with its history line and next title.
+    for (TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) {
+        if (deck != playing && (deck->IsPlaying() || deck->Paused)) deck->Stop(false);
+    }
+    if (playing) playing->Pause(true);
+    jingle_->Stop(false);
+    const int old = settings_.Ini.System.SoundDevice;
+    settings_.Ini.System.SoundDevice = device;
+    if (!audio_->Init(device)) {
+        qCWarning(lcApp()) << "output device" << device << "cannot play";
+        return false;
+    }
+    // Titles in a player were loaded for the old device: they load again on the new one.
+    for (TSinglePlayer* player : {deck1_.get(), deck2_.get(), jingle_.get()}) {
+        player->Device = device;
+        if (const TTitleRef title = player->Title) player->SetTitle(title);
+    }
+    if (old != device && old != settings_.Ini.System.PreDevice) audio_->Free(old);
+    if (!playing) return true;
+    playing->SetPosition(position);
+    deckControl_->Pause(false);
+    return true;
+}
+
 bool TDMCore::PlayFileCrossfaded(const QString& path)
 {
     if (!playerControlsEnabled_ || !QFileInfo(path).isFile()) return false;

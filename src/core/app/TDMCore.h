@@ -152,6 +152,9 @@ public:
     // A file handed over by a second start plays at once, from the moment the player controls
     // are enabled; before, and for an empty text, nothing happens.
     void PlayHandedOverFile(const QString& file);
+    // The main output moves to another device: the decks and the jingle player take it, and a
+    // deck that was playing goes on with its title at the same position there.
+    bool ChangeMainDevice(int device);
     // A file row of the export panel: the database's title of the path or a Temporary one, into
     // the idle deck, and the cross-fade to it; false when the file is gone or the decks refuse.
     bool PlayFileCrossfaded(const QString& path);
