@@ -480,7 +480,7 @@ bool TDMCore::ChangeMainDevice(int device)
     }
     if (playing) playing->Pause(true);
     jingle_->Stop(false);
-    const int old = settings_.Ini.System.SoundDevice;
+    const int old = deck1_->Device;
     settings_.Ini.System.SoundDevice = device;
     if (!audio_->Init(device)) {
         qCWarning(lcApp()) << "output device" << device << "cannot play";
@@ -496,6 +496,31 @@ bool TDMCore::ChangeMainDevice(int device)
     playing->SetPosition(position);
     deckControl_->Pause(false);
     return true;
+}
+
+void TDMCore::ApplyOptions(const INI_IMAGE& before)
+{
+    const INI_IMAGE& now = settings_.Ini;
+    WriteOptionSettings(iniCtrl_, now);
+    if (now.File.MusicDB != before.File.MusicDB || now.File.Playlist != before.File.Playlist) {
+        busy_ = true;
+        try {
+            musicDB_.Clear(true);
+            LoadDatabaseAndPlaylists();
+        } catch (...) {
+            Logging::LogCaught(lcApp(), "Neu laden nach den Einstellungen");
+        }
+        busy_ = false;
+        if (databaseEmpty_) Post(DmMessage::EmptyDatabase, 1);
+    }
+    for (TSinglePlayer* deck : {deck1_.get(), deck2_.get()})
+        deck->Channel->UseRamCache = now.System.UseRamCache;
+    if (now.System.SoundDevice != deck1_->Device) ChangeMainDevice(now.System.SoundDevice);
+    musicDB_.WriteTags = now.System.SaveTags;
+    actPlayList_.CheckEntries = now.System.check_pl_entries;
+    dataSearch_.FilterTimeout = now.System.FilterTimeout;
+    if (dataSearch_.EnhFilter != now.System.EnhFilter)
+        dataSearch_.EnhFilterChanged(now.System.EnhFilter);
 }
 
 bool TDMCore::PlayFileCrossfaded(const QString& path)

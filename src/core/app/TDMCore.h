@@ -155,6 +155,10 @@ public:
     // The main output moves to another device: the decks and the jingle player take it, and a
     // deck that was playing goes on with its title at the same position there.
     bool ChangeMainDevice(int device);
+    // After the options dialog's OK, with the settings holding the new values: writes the
+    // dialog's keys at once, loads database and playlists again when their files changed, and
+    // hands the new values to the decks, the database and the search.
+    void ApplyOptions(const INI_IMAGE& before);
     // A file row of the export panel: the database's title of the path or a Temporary one, into
     // the idle deck, and the cross-fade to it; false when the file is gone or the decks refuse.
     bool PlayFileCrossfaded(const QString& path);

@@ -265,6 +265,9 @@ void TDMMain::CreateCommands()
         QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHomepage)));
     });
     web->setObjectName(QStringLiteral("VisitWebBtn"));
+    QAction* options = start->addAction(QStringLiteral("Duomix Einstellungen..."), this,
+                                        [this] { OpenOptions(); });
+    options->setObjectName(QStringLiteral("OptionsBtn"));
 
     QAction* import = start->addAction(QStringLiteral("Verzeichnis einlesen..."), this,
                                        [this] { StartImport(); });

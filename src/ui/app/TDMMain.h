@@ -104,6 +104,8 @@ private:
     void BindLists();
     // The export panel and its drops from the navigator (TDMMainExport.cpp).
     void BindExport();
+    // "Duomix Einstellungen..." and applying its values (TDMMainOptions.cpp).
+    void OpenOptions();
     // F8, F11, Pause, Ctrl+F11 and the media keys (TDMMainKeys.cpp).
     void BindWindowKeys();
     void ApplyListsSettings();

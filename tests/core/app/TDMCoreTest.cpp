@@ -288,3 +288,35 @@ TEST(TDMCore, AMainDeviceChangeWhilePlayingResumesAtTheSamePosition)
 }
 
 }  // namespace
+
+namespace {
+
+// Only the pre-listening card changes: the deck on air plays on, untouched, and the dialog's
+// keys are in the settings file at once.
+TEST(TDMCore, OptionsWithOnlyAnotherPreListeningCardLeaveTheDecksAlone)
+{
+    CoreRig rig;
+    auto core = rig.Start(AudioEngine::Mode::Offline);
+    auto record = std::make_unique<TPlayerTitle>();
+    record->FileName = AudioFixtures::Path("five.wav");
+    record->Length = 5.0f;
+    TPlayerTitle* five = record.get();
+    core->MusicDB().AddTitle(record);
+    core->MusicDB().CommitNewTitles();
+    ASSERT_TRUE(core->PlayFileCrossfaded(five->FileName));
+    TSinglePlayer& deck = core->Deck1().Title.Get() == five ? core->Deck1() : core->Deck2();
+    core->Audio().Offline(-1)->Render(1000);
+    const size_t historyLines = core->History().Items().size();
+
+    const INI_IMAGE before = core->Settings().Ini;
+    core->Settings().Ini.System.PreDevice = 0;
+    core->ApplyOptions(before);
+    EXPECT_TRUE(deck.IsPlaying());
+    EXPECT_EQ(deck.Device, -1);
+    EXPECT_EQ(core->History().Items().size(), historyLines);
+    core->Audio().Offline(-1)->Render(500);
+    EXPECT_NEAR(deck.Channel->Position(), 1.5, 0.1);
+    EXPECT_EQ(SettingsStore(rig.Env().SettingsFile()).ReadInteger("System", "PreDevice", -1), 0);
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#include "ui/app/TDMOptions.h"
+
+#include "core/settings/AppSettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QtTest>
+
+class OptionsDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void valuesComeBackAsTheOperatorLeftThem()
+    {
+        INI_IMAGE values = TAppSettings::Defaults().Ini;
+        values.Path.Install = "/opt/duomix";
+        values.System.SoundDevice = 1;
+        values.System.PreDevice = -1;
+        values.System.SaveNewImportAsPlaylist = true;
+        values.System.ViewImportedPlaylist = true;
+        TFileAssociations::TTicks ticks{};
+        ticks[2] = true;
+        TDMOptions dialog(values, ticks, {"Standard Ausgabegerät", "Karte A", "Karte B"});
+        QCOMPARE(dialog.windowTitle(), QString("Duomix \"Einstellungen\""));
+        QCOMPARE(dialog.PageList->currentItem()->text(), QString("Verzeichnisse"));
+        QCOMPARE(dialog.PageList->count(), 7);
+        QCOMPARE(dialog.SoundDevice->currentText(), QString("Karte B"));
+        QVERIFY2(dialog.Values() == values, "unchanged in, unchanged out");
+        QCOMPARE(dialog.Associations(), ticks);
+
+        // Unticking the import playlist disables its follower at once.
+        dialog.SaveNewImportAsPlaylist->setChecked(false);
+        QVERIFY(!dialog.ViewImportedPlaylist->isEnabled());
+        dialog.SaveNewImportAsPlaylist->setChecked(true);
+        QVERIFY(dialog.ViewImportedPlaylist->isEnabled());
+
+        dialog.InstallDir->setText("/opt/duomix//");
+        dialog.PreDevice->setCurrentIndex(1);
+        dialog.PitchRangeSelector->setCurrentIndex(6);
+        const INI_IMAGE out = dialog.Values();
+        QCOMPARE(out.Path.Install, QString("/opt/duomix"));
+        QCOMPARE(out.System.PreDevice, 0);
+        QCOMPARE(out.System.SoundDevice, 1);
+        QCOMPARE(out.System.PichRange, 6);
+    }
+};
+
+QTEST_MAIN(OptionsDialogTest)
+#include "OptionsDialogTest.moc"
