@@ -257,21 +257,28 @@ TEST(TDMCore, TheExtendedFilterSwitchIsStoredAtOnce)
 
 namespace {
 
+// A five-second database title played through the export panel's path; the deck it plays on.
+TSinglePlayer* PlayFiveSeconds(TDMCore& core)
+{
+    auto record = std::make_unique<TPlayerTitle>();
+    record->FileName = AudioFixtures::Path("five.wav");
+    record->Length = 5.0f;
+    TPlayerTitle* five = record.get();
+    core.MusicDB().AddTitle(record);
+    core.MusicDB().CommitNewTitles();
+    if (!core.PlayFileCrossfaded(five->FileName)) return nullptr;
+    return core.Deck1().Title.Get() == five ? &core.Deck1() : &core.Deck2();
+}
+
 // The operator picks another sound card while a title plays: it goes on there where it was,
 // as the same start (no second history line), and the old card falls silent.
 TEST(TDMCore, AMainDeviceChangeWhilePlayingResumesAtTheSamePosition)
 {
     CoreRig rig;
     auto core = rig.Start(AudioEngine::Mode::Offline);
-    auto record = std::make_unique<TPlayerTitle>();
-    record->FileName = AudioFixtures::Path("five.wav");
-    record->Title = "Fünf";
-    record->Length = 5.0f;
-    TPlayerTitle* five = record.get();
-    core->MusicDB().AddTitle(record);
-    core->MusicDB().CommitNewTitles();
-    ASSERT_TRUE(core->PlayFileCrossfaded(five->FileName));
-    TSinglePlayer& deck = core->Deck1().Title.Get() == five ? core->Deck1() : core->Deck2();
+    TSinglePlayer* playing = PlayFiveSeconds(*core);
+    ASSERT_NE(playing, nullptr);
+    TSinglePlayer& deck = *playing;
     core->Audio().Offline(-1)->Render(1500);
     ASSERT_TRUE(deck.IsPlaying());
     const double before = deck.Channel->Position();
@@ -297,14 +304,9 @@ TEST(TDMCore, OptionsWithOnlyAnotherPreListeningCardLeaveTheDecksAlone)
 {
     CoreRig rig;
     auto core = rig.Start(AudioEngine::Mode::Offline);
-    auto record = std::make_unique<TPlayerTitle>();
-    record->FileName = AudioFixtures::Path("five.wav");
-    record->Length = 5.0f;
-    TPlayerTitle* five = record.get();
-    core->MusicDB().AddTitle(record);
-    core->MusicDB().CommitNewTitles();
-    ASSERT_TRUE(core->PlayFileCrossfaded(five->FileName));
-    TSinglePlayer& deck = core->Deck1().Title.Get() == five ? core->Deck1() : core->Deck2();
+    TSinglePlayer* playing = PlayFiveSeconds(*core);
+    ASSERT_NE(playing, nullptr);
+    TSinglePlayer& deck = *playing;
     core->Audio().Offline(-1)->Render(1000);
     const size_t historyLines = core->History().Items().size();
 
