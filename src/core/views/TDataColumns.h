@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/titles/PlaylistCells.h"
+#include "core/titles/TitleValues.h"
 
 #include <QString>
 #include <QStringView>
@@ -46,8 +47,5 @@ QString LastPlayText(double value, const QDateTime& now);
 // The footer's sum of lengths: "%d:%02d" below an hour, "%d:%02d:%02d" from an hour on.
 QString LengthSumText(double seconds);
 
-// The leading integer of a track or disc text: blanks skipped, an optional sign, digits up to
-// the first other character; 0 when there is none.
-long long LeadingInteger(QStringView text);
 // The rank of a rating item text (trimmed, letter case ignored): 0..5, 0 when unknown.
 int NoteRank(QStringView text);
