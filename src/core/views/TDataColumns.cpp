@@ -61,6 +61,30 @@ QString LengthSumText(double seconds)
     return QString::asprintf("%lld:%02lld:%02lld", hours, minutes, rest);
 }
 
+std::optional<TTagField> TagFieldOf(TDataColumn column)
+{
+    switch (column) {
+        case TDataColumn::InterpretCol:
+            return TTagField::Interpret;
+        case TDataColumn::TitleCol:
+            return TTagField::Title;
+        case TDataColumn::AlbumCol:
+            return TTagField::Album;
+        case TDataColumn::YearCol:
+            return TTagField::Year;
+        case TDataColumn::IndexCol:
+            return TTagField::Track;
+        case TDataColumn::GenreCol:
+            return TTagField::Genre;
+        case TDataColumn::CommentCol:
+            return TTagField::Comment;
+        case TDataColumn::DiscNumberCol:
+            return TTagField::DiscNumber;
+        default:
+            return std::nullopt;
+    }
+}
+
 int NoteRank(QStringView text)
 {
     const QStringView trimmed = text.trimmed();

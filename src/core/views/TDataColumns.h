@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/titles/PlaylistCells.h"
+#include "core/titles/TPlayerTitle.h"
 #include "core/titles/TitleValues.h"
 
 #include <QString>
 #include <QStringView>
 
 #include <array>
+#include <optional>
 
 class QDateTime;
 
@@ -39,6 +41,8 @@ struct TDataColumnInfo {
     bool filterable;  // also groupable
 };
 const TDataColumnInfo& DataColumnInfo(TDataColumn column);
+// The tag text a column shows; none for the columns that show no tag text.
+std::optional<TTagField> TagFieldOf(TDataColumn column);
 QString DataColumnCaption(TDataColumn column);
 
 // Display texts of the grid's cells and footer; lengths as the playlist shows them (LengthText).
