@@ -100,6 +100,10 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
     musicDB_.InDeck = [this](const TPlayerTitle& title) {
         return deck1_->Title.Get() == &title || deck2_->Title.Get() == &title;
     };
+    // A title a deck holds is never deleted: its removal mark makes the shutdown remove it.
+    musicDB_.OnDeleteTitle = [this](TPlayerTitle& title, bool, bool& allow) {
+        allow = DeckStateOf(&title) == TDeckRowState::None;
+    };
     musicDB_.OnTagsSaved = [this](const TTitleList& titles) {
         for (const TTitleRef& title : titles) {
             dataView_.RefreshTitle(title.Get());
@@ -416,6 +420,9 @@ void TDMCore::StopAllPlayers()
 void TDMCore::DetachDatabase()
 {
     musicDB_.OnClear = nullptr;
+    musicDB_.OnDeleteTitle = nullptr;
+    musicDB_.OnTagsSaved = nullptr;
+    musicDB_.InDeck = nullptr;
     import_.OnTitlesChanged = nullptr;
 }
 
