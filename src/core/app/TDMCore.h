@@ -21,6 +21,7 @@
 #include "core/views/TDataSearch.h"
 #include "core/views/TDataViewModel.h"
 #include "core/views/TFolderTree.h"
+#include "core/views/TTagPanel.h"
 
 #include <QStringList>
 
@@ -143,6 +144,8 @@ public:
     TDataViewModel& DataView() { return dataView_; }
     TDataSearch& DataSearch() { return dataSearch_; }
     TFolderTree& DirTree() { return dirTree_; }
+    // What the tag panel shows for the database view's selection.
+    TTagPanel& TagPanel() { return tagPanel_; }
     // Fills the current playlist from the views and plays it from its first row.
     TPlaylistFill& PlaylistFill() { return playlistFill_; }
 
@@ -221,6 +224,7 @@ private:
     TDataViewModel dataView_;
     TDataSearch dataSearch_;
     TFolderTree dirTree_;
+    TTagPanel tagPanel_;
     TPlaylistFill playlistFill_{actPlayList_};
 
     std::unique_ptr<AudioEngine> audio_;

@@ -144,9 +144,8 @@ bool Decodes(const QString& path)
     return decoder.Read(frames.data(), 1024) > 0;
 }
 
-// The copy holds the same audio, decodes and reads back what was written.
-QString Verify(const QString& copy, const QByteArray& original, const TPlayerTitle& title,
-               bool version2)
+// The copy holds the same audio and decodes.
+QString CheckAudio(const QString& copy, const QByteArray& original)
 {
     QFile written(copy);
     if (!written.open(QIODevice::ReadOnly)) return QStringLiteral("die Kopie ist nicht lesbar");
@@ -155,11 +154,15 @@ QString Verify(const QString& copy, const QByteArray& original, const TPlayerTit
     if (audio.isEmpty() || AudioPayload(bytes) != audio)
         return QStringLiteral("die Audiodaten der Kopie weichen ab");
     if (!Decodes(copy)) return QStringLiteral("die Kopie lässt sich nicht dekodieren");
+    return {};
+}
+
+// The copy's ID3v2 tag reads back the record's texts.
+QString CheckTexts(const QString& copy, const TPlayerTitle& title)
+{
     const QByteArray name = QFile::encodeName(copy);
     TagLib::MPEG::File file(name.constData(), false);
-    if (!file.isValid()) return QStringLiteral("die Kopie ist keine MPEG-Datei");
-    if (!version2) return {};
-    TagLib::ID3v2::Tag* tag = file.ID3v2Tag(false);
+    TagLib::ID3v2::Tag* tag = file.isValid() ? file.ID3v2Tag(false) : nullptr;
     if (!tag) return QStringLiteral("das ID3v2-Tag fehlt");
     for (const TextFrame& frame : TextFrames(title)) {
         const TagLib::ID3v2::FrameList& frames = tag->frameList(frame.id);
@@ -174,12 +177,9 @@ QString Verify(const QString& copy, const QByteArray& original, const TPlayerTit
 
 }  // namespace
 
-bool WriteFileTags(const TPlayerTitle& title)
+bool EditMp3Safely(const QString& path, const TMp3Edit& edit, const TMp3Check& check)
 {
-    const QString path = title.FileName;
     const QFileInfo info(path);
-    if (!info.isFile()) return false;
-    if (info.suffix().toLower() != QLatin1String("mp3")) return true;
     const auto fail = [&path](const QString& why) {
         qCWarning(lcMusicDb()).noquote()
             << "Tags nicht geschrieben, die Datei bleibt unverändert:" << path << "-" << why;
@@ -193,7 +193,6 @@ bool WriteFileTags(const TPlayerTitle& title)
         if (!source.open(QIODevice::ReadOnly)) return fail(source.errorString());
         const QByteArray original = source.readAll();
         source.close();
-        const bool headerFirst = original.startsWith("ID3");
 
         // The tags go into a copy beside the file; the file keeps its bytes until the copy
         // has proved sound.
@@ -206,30 +205,9 @@ bool WriteFileTags(const TPlayerTitle& title)
         copy.setPermissions(info.permissions());
         const QByteArray name = QFile::encodeName(copy.fileName());
 
-        bool written = true;
-        bool version2 = false;
-        {
-            TagLib::MPEG::File file(name.constData(), false);
-            if (!file.isValid() || file.readOnly()) return fail(QStringLiteral("TagLib"));
-            version2 = file.hasID3v2Tag() || headerFirst;
-            if (version2) {
-                SetFrames(*file.ID3v2Tag(true), title);
-                written = file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone,
-                                    TagLib::ID3v2::v3, TagLib::File::DoNotDuplicate);
-            }
-        }
-        if (!written) return fail(QStringLiteral("das ID3v2-Tag ließ sich nicht schreiben"));
-        try {
-            TagLib::MPEG::File file(name.constData(), false);
-            SetVersion1(*file.ID3v1Tag(true), title);
-            if (!file.save(TagLib::MPEG::File::ID3v1, TagLib::File::StripNone, TagLib::ID3v2::v3,
-                           TagLib::File::DoNotDuplicate)) {
-                qCWarning(lcMusicDb()).noquote() << "ID3v1-Tag nicht geschrieben:" << path;
-            }
-        } catch (...) {
-            Logging::LogCaught(lcMusicDb(), "ID3v1-Tag");
-        }
-        const QString wrong = Verify(copy.fileName(), original, title, version2);
+        QString wrong = edit(name, original.startsWith("ID3"));
+        if (wrong.isEmpty()) wrong = CheckAudio(copy.fileName(), original);
+        if (wrong.isEmpty() && check) wrong = check(copy.fileName());
         if (!wrong.isEmpty()) return fail(wrong);
         // One step from the old file to the new one: rename replaces it in place.
         if (std::rename(name.constData(), QFile::encodeName(path).constData()) != 0)
@@ -240,4 +218,42 @@ bool WriteFileTags(const TPlayerTitle& title)
         Logging::LogCaught(lcMusicDb(), qPrintable(path));
         return false;
     }
+}
+
+bool WriteFileTags(const TPlayerTitle& title)
+{
+    const QString path = title.FileName;
+    const QFileInfo info(path);
+    if (!info.isFile()) return false;
+    if (info.suffix().toLower() != QLatin1String("mp3")) return true;
+    bool version2 = false;
+    const auto edit = [&](const QByteArray& name, bool headerFirst) -> QString {
+        {
+            TagLib::MPEG::File file(name.constData(), false);
+            if (!file.isValid() || file.readOnly()) return QStringLiteral("keine MPEG-Datei");
+            version2 = file.hasID3v2Tag() || headerFirst;
+            if (version2) {
+                SetFrames(*file.ID3v2Tag(true), title);
+                if (!file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone,
+                               TagLib::ID3v2::v3, TagLib::File::DoNotDuplicate)) {
+                    return QStringLiteral("das ID3v2-Tag ließ sich nicht schreiben");
+                }
+            }
+        }
+        try {
+            TagLib::MPEG::File file(name.constData(), false);
+            SetVersion1(*file.ID3v1Tag(true), title);
+            if (!file.save(TagLib::MPEG::File::ID3v1, TagLib::File::StripNone, TagLib::ID3v2::v3,
+                           TagLib::File::DoNotDuplicate)) {
+                qCWarning(lcMusicDb()).noquote()
+                    << "ID3v1-Tag nicht geschrieben:" << title.FileName;
+            }
+        } catch (...) {
+            Logging::LogCaught(lcMusicDb(), "ID3v1-Tag");
+        }
+        return {};
+    };
+    return EditMp3Safely(path, edit, [&](const QString& copy) {
+        return version2 ? CheckTexts(copy, title) : QString();
+    });
 }

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
 class TPlayerTitle;
 
 // Writes a record's tags into its audio file: only an existing ".mp3" (any other existing file
@@ -10,3 +15,11 @@ class TPlayerTitle;
 // decodes and reads back the written tags replaces the file. Otherwise the file keeps its bytes
 // and the failure is logged. A read-only file is not written.
 bool WriteFileTags(const TPlayerTitle& title);
+
+// Changes an MP3 file's tags the same safe way: `edit` gets the copy's local file name and
+// whether the file starts with an ID3v2 header, changes and saves the copy, and answers what went
+// wrong (empty when nothing). The copy must then keep the audio bytes, decode, and pass `check`
+// (when set; it answers a fault the same way). False, with the file unchanged, otherwise.
+using TMp3Edit = std::function<QString(const QByteArray& localName, bool startsWithId3v2)>;
+using TMp3Check = std::function<QString(const QString& copy)>;
+bool EditMp3Safely(const QString& path, const TMp3Edit& edit, const TMp3Check& check = {});

@@ -26,6 +26,7 @@ class TMusicDbPanel;
 class TMusicNavigator;
 class TWishlistPanel;
 class TExportPanel;
+class TTagEditPanel;
 class THistoryPanel;
 class TJinglePanel;
 
@@ -70,6 +71,7 @@ public:
     THistoryPanel* History = nullptr;
     TJinglePanel* Jingles = nullptr;
     TExportPanel* Export = nullptr;
+    TTagEditPanel* TagEdit = nullptr;  // "Musik Tag's bearbeiten"
 
     static QString CaptionText();
 
@@ -102,6 +104,10 @@ private:
     void BindLists();
     // The export panel and its drops from the navigator (TDMMainExport.cpp).
     void BindExport();
+    // The tag panel, title removal and the database's maintenance commands (TDMMainTags.cpp).
+    void BindTags();
+    void RefreshTagPanel();
+    TTitleList FolderSelectionWithSubfolders() const;
     void ApplyListsSettings();
     void SaveListsState();
     // Before the core goes: the panels let go of its lists.
