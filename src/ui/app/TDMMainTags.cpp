@@ -63,6 +63,9 @@ void TDMMain::BindTags()
             all.push_back(core_->MusicDB().TitleAt(i));
         core_->RemoveMissing(all, false);
     });
+    add("RemoveMissingFolder_Btn",
+        QStringLiteral("Nicht mehr vorhandene im ausgewähltem Ordner Dateien entfernen..."),
+        [this] { core_->RemoveMissing(Navigator->DirTree->SelectionTitles(), true); });
     add("CorrectTrackNumbers_Btn", QStringLiteral("Titelnummerierung Auto. korrigieren..."),
         [this] { core_->MusicDB().CorrectTrackNumbers(); });
 }

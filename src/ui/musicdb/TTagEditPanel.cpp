@@ -32,11 +32,15 @@ TTagEditPanel::TTagEditPanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TagPanelContent"));
     auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     for (int f = 0; f < kTagFieldCount; ++f) {
         auto* box = new QComboBox(this);
         box->setObjectName(QString::fromLatin1(kBoxes[f].name));
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(14);
+        box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         box->installEventFilter(this);
         box->lineEdit()->installEventFilter(this);
         Boxes[size_t(f)] = box;
@@ -64,13 +68,13 @@ TTagEditPanel::TTagEditPanel(QWidget* parent) : QWidget(parent)
     side->addWidget(TitlePicture);
     side->addWidget(EditPicturesBtn);
     side->addStretch();
-    auto* top = new QHBoxLayout;
-    top->addLayout(form, 1);
-    top->addLayout(side);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(ApplyBtn, 0, Qt::AlignRight);
-    layout->addStretch();
+    auto* fields = new QVBoxLayout;
+    fields->addLayout(form);
+    fields->addWidget(ApplyBtn, 0, Qt::AlignRight);
+    fields->addStretch();
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(fields, 1);
+    layout->addLayout(side);
 }
 
 void TTagEditPanel::Show(const TTagPanel& panel)
