@@ -113,4 +113,24 @@ TEST(Maintenance, RemoveMissingKeepsTitlesOfDrivesThatAreNotConnected)
     EXPECT_TRUE(rig.DbText().contains("USB-DISK"));
 }
 
+TEST(Maintenance, SyncFolderDropsVanishedFilesAndImportsNewOnes)
+{
+    MaintenanceRig rig;
+    QTemporaryDir music;
+    const QString kept = MakeToneFile(music.path(), "da.mp3", 1.0);
+    const QString fresh = MakeToneFile(music.path(), "neu.mp3", 1.0);
+    const QString gone = music.filePath("weg.mp3");
+    ASSERT_FALSE(kept.isEmpty() || fresh.isEmpty());
+    rig.StartWith({kept, gone});
+    const TMissingResult result =
+        rig.core->SyncFolder(music.path() + "/", {rig.Find(kept), rig.Find(gone)});
+    EXPECT_EQ(result.removed, 1);
+    EXPECT_EQ(rig.progress.runs.front()->Job(), ProgressJob::RemoveMissingFilesFolder);
+    EXPECT_EQ(rig.Find(gone), nullptr);
+    EXPECT_NE(rig.Find(kept), nullptr);
+    EXPECT_NE(rig.Find(fresh), nullptr);
+    EXPECT_TRUE(rig.DbText().contains("neu.mp3"));
+    EXPECT_FALSE(rig.DbText().contains("weg.mp3"));
+}
+
 }  // namespace
