@@ -1,5 +1,6 @@
 #include "core/app/TDMCore.h"
 #include "core/player/TSinglePlayer.h"
+#include "core/titles/TitleTagReader.h"
 #include "support/AudioFixtures.h"
 #include "support/CoreRig.h"
 #include "support/QtPrinters.h"
@@ -131,6 +132,29 @@ TEST(Maintenance, SyncFolderDropsVanishedFilesAndImportsNewOnes)
     EXPECT_NE(rig.Find(fresh), nullptr);
     EXPECT_TRUE(rig.DbText().contains("neu.mp3"));
     EXPECT_FALSE(rig.DbText().contains("weg.mp3"));
+}
+
+// A title that could not take its tags while it played gets them when the program closes.
+TEST(Maintenance, ClosingWritesTheTagsOfTitlesStillChanged)
+{
+    MaintenanceRig rig;
+    QTemporaryDir music;
+    const QString song = MakeToneFile(music.path(), "lied.mp3", 2.0, {{"title", "alt"}});
+    ASSERT_FALSE(song.isEmpty());
+    rig.StartWith({song});
+    TDMCore& core = *rig.core;
+    TPlayerTitle* title = rig.Find(song);
+    core.Deck1().SetTitle(title);
+    core.DataView().ShowTitles({title});
+    core.DataView().EditCell(core.MusicDB(), {0}, TDataColumn::TitleCol, "Neu");
+    EXPECT_TRUE(title->Changed);  // in a deck: the file waits
+    TPlayerTitle read;
+    ReadTitleTags(read, song);
+    EXPECT_EQ(read.Title, QString("alt"));
+
+    core.DmClose();
+    ReadTitleTags(read, song);
+    EXPECT_EQ(read.Title, QString("Neu"));
 }
 
 }  // namespace
