@@ -7,6 +7,7 @@
 #include "core/decks/TDeckControl.h"
 #include "core/decks/TDspControls.h"
 #include "core/decks/TJinglePlayer.h"
+#include "core/musicdb/TitleTagWriter.h"
 #include "core/player/TPlayerPoller.h"
 #include "core/player/TSinglePlayer.h"
 #include "core/playlist/TListPlay.h"
@@ -98,6 +99,21 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
         jingles_.Forget();
     };
     dataView_.DeckStateOf = [this](const TPlayerTitle* title) { return DeckStateOf(title); };
+    musicDB_.WriteFileTags = [](TPlayerTitle& title) { return ::WriteFileTags(title); };
+    musicDB_.InDeck = [this](const TPlayerTitle& title) {
+        return deck1_->Title.Get() == &title || deck2_->Title.Get() == &title;
+    };
+    // A title a deck holds is never deleted: its removal mark makes the shutdown remove it.
+    musicDB_.OnDeleteTitle = [this](TPlayerTitle& title, bool, bool& allow) {
+        allow = DeckStateOf(&title) == TDeckRowState::None;
+    };
+    musicDB_.OnTagsSaved = [this](const TTitleList& titles) {
+        for (const TTitleRef& title : titles) {
+            dataView_.RefreshTitle(title.Get());
+            actPlayList_.RefreshTitle(title.Get());
+        }
+        if (history_.OnChanged) history_.OnChanged();
+    };
     dataSearch_.OnEnhFilterChanged = [this](bool on) {
         settings_.Ini.System.EnhFilter = on;
         WriteSetting(iniCtrl_, settings_, &settings_.Ini.System.EnhFilter);
@@ -408,6 +424,9 @@ void TDMCore::StopAllPlayers()
 void TDMCore::DetachDatabase()
 {
     musicDB_.OnClear = nullptr;
+    musicDB_.OnDeleteTitle = nullptr;
+    musicDB_.OnTagsSaved = nullptr;
+    musicDB_.InDeck = nullptr;
     import_.OnTitlesChanged = nullptr;
 }
 
@@ -419,9 +438,18 @@ void TDMCore::UnloadDecks()
 
 void TDMCore::SaveDatabase()
 {
-    // The sections of changed titles were written when they changed.
-    // TODO(tag-writer): write the tags of changed titles back into their files here.
-    musicDB_.RemoveMarked();
+    // The sections of changed titles were written when they changed; the decks are empty now,
+    // so every changed file may take its tags. Failures are logged and closing goes on.
+    try {
+        musicDB_.WriteTagsOfChanged();
+    } catch (...) {
+        Logging::LogCaught(lcApp(), "WriteTagsOfChanged");
+    }
+    try {
+        musicDB_.RemoveMarked();
+    } catch (...) {
+        Logging::LogCaught(lcApp(), "RemoveMarked");
+    }
 }
 
 std::optional<TImportDialogStart> TDMCore::ImportDialogStart() const

@@ -21,6 +21,7 @@
 #include "core/views/TDataSearch.h"
 #include "core/views/TDataViewModel.h"
 #include "core/views/TFolderTree.h"
+#include "core/views/TTagPanel.h"
 
 #include <QStringList>
 
@@ -39,6 +40,13 @@ class TTransportKeys;
 enum class TOutsideFiles {
     Skip,         // drops onto the lists: their sources carry database titles only
     AsTemporary,  // a file handed over to play: a Temporary title made from the file
+};
+
+// What a missing-files check did.
+struct TMissingResult {
+    int removed = 0;
+    int unreachable = 0;  // kept: their drive or folder is not there now
+    bool cancelled = false;
 };
 
 // Owns the program's objects and rules for the life of the process; the main window holds one
@@ -139,6 +147,8 @@ public:
     TDataViewModel& DataView() { return dataView_; }
     TDataSearch& DataSearch() { return dataSearch_; }
     TFolderTree& DirTree() { return dirTree_; }
+    // What the tag panel shows for the database view's selection.
+    TTagPanel& TagPanel() { return tagPanel_; }
     // Fills the current playlist from the views and plays it from its first row.
     TPlaylistFill& PlaylistFill() { return playlistFill_; }
 
@@ -166,6 +176,22 @@ public:
     // otherwise, as asked, a Temporary title made from the existing file (kept until its deck
     // lets it go) or nothing.
     TTitleList TitlesOfPaths(const QStringList& paths, TOutsideFiles outside);
+    // --- removal and maintenance (TDMCoreMaintenance.cpp)
+    // Ctrl+Delete while the grid shows imported folders: after the operator's "Ja" the titles
+    // leave decks that do not play them, the history, the current playlist, every saved playlist
+    // and the database. A title on air is refused with a notice and removed at shutdown.
+    int RemoveSelected(const TTitleList& selected);
+    // "Verzeichnis entfernen ...": the titles of the selected folders with their subfolders.
+    int RemoveFolder(const TTitleList& titles);
+    // Jobs 3 and 9: titles whose file is gone leave every list and the database; titles whose
+    // drive or folder is not reachable are kept and counted in a notice. Saved in full.
+    TMissingResult RemoveMissing(const TTitleList& titles, bool folderSelection);
+    // "Verzeichnis synchronisieren": job 9 over the folder's titles, then, unless cancelled, an
+    // import of the folder's new files into the database.
+    TMissingResult SyncFolder(const QString& folder, const TTitleList& titles);
+    // Folders holding the mount points of removable drives (tests use their own).
+    void SetMountContainers(const QStringList& folders) { mountContainers_ = folders; }
+
     // The playlist of the selected favourite tab.
     DMPlayList* CurrentTabPlaylist() const { return currentTab_.Get(); }
 
@@ -183,6 +209,10 @@ private:
     void RunBusy(const char* what, const std::function<void()>& job);
     // Files handed over, in order; each goes to a deck once no cross-fade runs.
     void PlayHandOvers();
+    // Decks (on-air ones only when asked), the current playlist, history, wishes, jingles and
+    // saved playlists let go of the titles.
+    void TakeOutOfLists(const TTitleList& titles, bool evenFromPlayingDecks);
+    int RemoveFromDatabase(TTitleList titles);
     // A temporary title no deck holds any more is freed.
     void ReleaseTemporary(TPlayerTitle* title);
 
@@ -207,6 +237,7 @@ private:
     TDataViewModel dataView_;
     TDataSearch dataSearch_;
     TFolderTree dirTree_;
+    TTagPanel tagPanel_;
     TPlaylistFill playlistFill_{actPlayList_};
 
     std::unique_ptr<AudioEngine> audio_;
@@ -220,6 +251,7 @@ private:
     std::unique_ptr<TTransportKeys> transportKeys_;
     std::unique_ptr<TDspControls> dsp_;
 
+    QStringList mountContainers_;
     bool busy_ = false;
     bool shuttingDown_ = false;
     bool starting_ = true;

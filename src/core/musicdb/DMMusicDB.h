@@ -75,6 +75,10 @@ public:
     std::function<void(DMPlayList& playlist)> OnPlaylistChanged;
     // Writes a record's tags into its audio file; set by the tag writer.
     std::function<bool(TPlayerTitle& title)> WriteFileTags;
+    // Whether deck 1 or deck 2 holds the title: its file is not written then.
+    std::function<bool(const TPlayerTitle& title)> InDeck;
+    // Tags of titles were saved: the database view and the current playlist show them anew.
+    std::function<void(const TTitleList& titles)> OnTagsSaved;
 
     // --- titles
     int Count() const { return int(titles_.size()); }
@@ -117,6 +121,14 @@ public:
     // Waits until every queued section write is in the file; false when one failed.
     bool FlushWrites() { return writer_.Flush(); }
     bool RemoveMarked();
+    // Job 6: the sections of every changed title, then their files' tags. A title whose file
+    // took its tags is no longer changed; the others are tried again. Answers how many files.
+    int WriteChangedTags();
+    // At shutdown: the files' tags of the changed titles (their sections are written already).
+    int WriteTagsOfChanged();
+    // After the operator's "Ja", job 5: every track text to its leading number. Answers how many
+    // titles changed.
+    int CorrectTrackNumbers();
     TextEncoding DatabaseEncoding() const { return databaseEncoding_; }
     // A path the files can hold: a section name is one line.
     static bool StorablePath(const QString& path);
@@ -165,6 +177,10 @@ private:
     std::unique_ptr<TPlayerTitle> TakeAt(int index);
     QString FullText() const;
     bool RemoveSectionsFromFile(const QSet<QString>& foldedNames, bool withProgress);
+    // May the file of a changed title take its tags now.
+    bool TagsWritable(const TPlayerTitle& title) const;
+    // The TAG, DATA and DSP keys of the titles in one write; false when the file is missing.
+    bool SaveSections(const TTitleList& titles);
     int EditTitles(const TTitleList& titles, const std::function<void(TPlayerTitle&)>& edit);
     // Runs a job in the progress dialog, or directly when there is none.
     void RunJob(int maximum, const QString& caption, int job,

@@ -231,3 +231,15 @@ bool DMMusicDB::RemoveSectionsFromFile(const QSet<QString>& foldedNames, bool wi
     if (withProgress && OnProgressEnd) OnProgressEnd();
     return written;
 }
+
+bool DMMusicDB::SaveSections(const TTitleList& titles)
+{
+    if (!QFileInfo::exists(DatabasePath) || !FileGuard::CanWrite(DatabasePath)) return false;
+    std::vector<TSectionWriter::Edit> edits;
+    for (const TTitleRef& ref : titles) {
+        const TPlayerTitle* title = ref.Get();
+        if (title && !title->Temporary && StorablePath(title->FileName))
+            WriteTitleKeys(edits, *title);
+    }
+    return edits.empty() || writer_.Write(DatabasePath, std::move(edits));
+}

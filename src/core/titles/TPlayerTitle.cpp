@@ -35,3 +35,31 @@ QString TPlayerTitle::TagText(const QString& stored)
 {
     return stored.compare(QLatin1String("(null)"), Qt::CaseInsensitive) == 0 ? QString() : stored;
 }
+
+QString& TPlayerTitle::Field(TTagField field)
+{
+    switch (field) {
+        case TTagField::Title:
+            return Title;
+        case TTagField::Interpret:
+            return Interpret;
+        case TTagField::Album:
+            return Album;
+        case TTagField::Year:
+            return Year;
+        case TTagField::Track:
+            return Track;
+        case TTagField::Genre:
+            return Genre;
+        case TTagField::Comment:
+            return Comment;
+        case TTagField::DiscNumber:
+            break;
+    }
+    return DiscNumber;
+}
+
+QString TPlayerTitle::GetField(TTagField field) const
+{
+    return TagText(const_cast<TPlayerTitle*>(this)->Field(field));
+}

@@ -11,6 +11,10 @@
 #include <memory>
 #include <vector>
 
+// The eight tag texts in the order of the tag panel.
+enum class TTagField : int { Title, Interpret, Album, Year, Track, Genre, Comment, DiscNumber };
+inline constexpr int kTagFieldCount = 8;
+
 // One title record: an audio file with its tags, statistics, rating and own DSP settings.
 // The database owns it; everyone else holds it through TTitleRef.
 class TPlayerTitle final : public TPlayerBase {
@@ -30,6 +34,9 @@ public:
     QString GetAlbum() const { return TagText(Album); }
     QString GetComment() const { return TagText(Comment); }
     QString GetDiscNumber() const { return TagText(DiscNumber); }
+    // A tag text by field: stored as is, and read through the accessor rule.
+    QString& Field(TTagField field);
+    QString GetField(TTagField field) const;
 
     QHash<QString, std::shared_ptr<void>> Attachments;
     std::unique_ptr<TDSPSettings> Dsp = std::make_unique<TDSPSettings>();

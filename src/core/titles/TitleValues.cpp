@@ -255,3 +255,29 @@ bool ReadDspValue(TDSPSettings& dsp, QStringView value)
     }
     return readable;
 }
+
+long long LeadingInteger(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    long long value = 0;
+    // Stops before overflowing: such numbers are no track numbers anyway.
+    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
+        if (value > 99999999999999LL) break;
+        value = value * 10 + (text[i].unicode() - '0');
+    }
+    return negative ? -value : value;
+}
+
+QString CorrectedTrack(const QString& track)
+{
+    if (track.isEmpty()) return track;
+    const QString number = QString::number(LeadingInteger(track));
+    if (number == track && track != QLatin1String("0")) return track;
+    return number == QLatin1String("0") ? QString() : number;
+}

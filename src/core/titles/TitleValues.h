@@ -56,3 +56,10 @@ QStringView FileNamePart(QStringView path);
 
 // printf "%f" with a point: six decimals.
 QString FixedText(double value, int decimals = 6);
+
+// The leading integer of a track or disc text: blanks skipped, an optional sign, digits up to
+// the first other character; 0 when there is none.
+long long LeadingInteger(QStringView text);
+// A track text as the numbering correction leaves it: its leading integer in decimal, empty for
+// 0 ("03" and "3/12" give "3", "A1" and "0" give nothing); an empty text stays empty.
+QString CorrectedTrack(const QString& track);

@@ -61,22 +61,28 @@ QString LengthSumText(double seconds)
     return QString::asprintf("%lld:%02lld:%02lld", hours, minutes, rest);
 }
 
-long long LeadingInteger(QStringView text)
+std::optional<TTagField> TagFieldOf(TDataColumn column)
 {
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
-        negative = text[i] == QLatin1Char('-');
-        ++i;
+    switch (column) {
+        case TDataColumn::InterpretCol:
+            return TTagField::Interpret;
+        case TDataColumn::TitleCol:
+            return TTagField::Title;
+        case TDataColumn::AlbumCol:
+            return TTagField::Album;
+        case TDataColumn::YearCol:
+            return TTagField::Year;
+        case TDataColumn::IndexCol:
+            return TTagField::Track;
+        case TDataColumn::GenreCol:
+            return TTagField::Genre;
+        case TDataColumn::CommentCol:
+            return TTagField::Comment;
+        case TDataColumn::DiscNumberCol:
+            return TTagField::DiscNumber;
+        default:
+            return std::nullopt;
     }
-    long long value = 0;
-    // Stops before overflowing: such numbers are no track numbers anyway.
-    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
-        if (value > 99999999999999LL) break;
-        value = value * 10 + (text[i].unicode() - '0');
-    }
-    return negative ? -value : value;
 }
 
 int NoteRank(QStringView text)

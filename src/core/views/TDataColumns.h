@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/titles/PlaylistCells.h"
+#include "core/titles/TPlayerTitle.h"
+#include "core/titles/TitleValues.h"
 
 #include <QString>
 #include <QStringView>
 
 #include <array>
+#include <optional>
 
 class QDateTime;
 
@@ -38,6 +41,8 @@ struct TDataColumnInfo {
     bool filterable;  // also groupable
 };
 const TDataColumnInfo& DataColumnInfo(TDataColumn column);
+// The tag text a column shows; none for the columns that show no tag text.
+std::optional<TTagField> TagFieldOf(TDataColumn column);
 QString DataColumnCaption(TDataColumn column);
 
 // Display texts of the grid's cells and footer; lengths as the playlist shows them (LengthText).
@@ -46,8 +51,5 @@ QString LastPlayText(double value, const QDateTime& now);
 // The footer's sum of lengths: "%d:%02d" below an hour, "%d:%02d:%02d" from an hour on.
 QString LengthSumText(double seconds);
 
-// The leading integer of a track or disc text: blanks skipped, an optional sign, digits up to
-// the first other character; 0 when there is none.
-long long LeadingInteger(QStringView text);
 // The rank of a rating item text (trimmed, letter case ignored): 0..5, 0 when unknown.
 int NoteRank(QStringView text);

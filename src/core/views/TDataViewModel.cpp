@@ -439,6 +439,28 @@ int TDataViewModel::EditRows(const std::vector<int>& rows,
     return changed;
 }
 
+int TDataViewModel::EditCell(DMMusicDB& database, const std::vector<int>& rows, TDataColumn column,
+                             const QString& text)
+{
+    const std::optional<TTagField> field = TagFieldOf(column);
+    if (!field) return 0;
+    int changed = 0;
+    for (int row : rows) {
+        TPlayerTitle* title = TitleAt(row);
+        // Read through the accessor: a stored "(null)" equals an empty edit.
+        if (!title || title->GetField(*field) == text) continue;
+        title->Changed = true;
+        title->Field(*field) = text;
+        CleanTagTexts(*title);  // a " | " would split the stored line
+        FillRow(rows_[size_t(row)], *title);
+        ++changed;
+    }
+    if (changed == 0) return 0;
+    CellsChanged();
+    database.WriteChangedTags();
+    return changed;
+}
+
 void TDataViewModel::Changed()
 {
     if (OnChanged) OnChanged();

@@ -120,6 +120,10 @@ public:
     // A rating or favourite picked for the selected rows: one partial save, no tags written.
     int SetNote(DMMusicDB& database, const std::vector<int>& rows, int note);
     int SetFavorit(DMMusicDB& database, const std::vector<int>& rows, bool favorit);
+    // A text typed into one of the eight tag columns goes into every selected title whose field
+    // differs; those are marked changed and their tags written (job 6). Answers how many changed.
+    int EditCell(DMMusicDB& database, const std::vector<int>& rows, TDataColumn column,
+                 const QString& text);
 
 private:
     struct Row {

@@ -52,10 +52,8 @@ struct PanelInfo {
     const char* buttonCaption;
 };
 
-// The sixteen dock panels with their view buttons. Four of them hold an empty frame until their
-// content is built: TODO(cover-panel) "CD-Cover", TODO(spectrum-panel) "Spectrum",
-// TODO(tag-panel) "Musik Tag's bearbeiten",
-// TODO(monitor-panel) "Monitor".
+// The sixteen dock panels with their view buttons. Two of them hold an empty frame until their
+// content is built: TODO(spectrum-panel) "Spectrum", TODO(monitor-panel) "Monitor".
 constexpr PanelInfo kPanels[] = {
     {"NavigatorPanel", "Musik Navigator", "View_MusicNavigator", "Musik Navigator"},
     {"Player_1_Panel", "Player -1-", "View_Player1", "Player -1-"},
@@ -144,6 +142,7 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
     BindLists();
     BindExport();
     BindWindowKeys();
+    BindTags();
 
     // The window is placed before the settings are read: its position is read ahead.
     TControlSettings& controls = core_->Settings().Controls;
@@ -374,7 +373,6 @@ void TDMMain::HandleDmMessage(DmMessage message, qintptr first)
             break;
         default:
             // TODO(deck-messages): LoadTitle.
-            // TODO(tag-panel): ShowTagCover and RefreshTagPanel.
             break;
     }
 }

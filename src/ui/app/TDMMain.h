@@ -27,6 +27,7 @@ class TMusicDbPanel;
 class TMusicNavigator;
 class TWishlistPanel;
 class TExportPanel;
+class TTagEditPanel;
 class THistoryPanel;
 class TJinglePanel;
 
@@ -72,6 +73,7 @@ public:
     THistoryPanel* History = nullptr;
     TJinglePanel* Jingles = nullptr;
     TExportPanel* Export = nullptr;
+    TTagEditPanel* TagEdit = nullptr;  // "Musik Tag's bearbeiten"
 
     static QString CaptionText();
 
@@ -108,6 +110,10 @@ private:
     void OpenOptions();
     // F8, F11, Pause, Ctrl+F11 and the media keys (TDMMainKeys.cpp).
     void BindWindowKeys();
+    // The tag panel, title removal and the database's maintenance commands (TDMMainTags.cpp).
+    void BindTags();
+    void RefreshTagPanel();
+    TTitleList FolderSelectionWithSubfolders() const;
     void ApplyListsSettings();
     void SaveListsState();
     // Before the core goes: the panels let go of its lists.

@@ -11,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +61,13 @@ TMusicDbPanel::TMusicDbPanel(Parts parts, QWidget* parent)
     view_.OnFilterChanged = [this] { FilterChanged(); };
     model_->OnNotePicked = [this](int note) { PickNote(note); };
     model_->OnFavoritPicked = [this](bool favorit) { PickFavorit(favorit); };
+    model_->OnCellEdited = [this](TDataColumn column, const QString& text) {
+        if (view_.EditCell(database_, Grid->SelectedRows(), column, text) > 0 && OnTitlesEdited)
+            OnTitlesEdited();
+    };
+    connect(Grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (OnSelectionChanged) OnSelectionChanged();
+    });
     Grid->OnCommand = [this](TDataView::Command command) { RunCommand(int(command)); };
 
     // The grid's popup menu; locating a folder needs the folder tree on show.
@@ -75,6 +83,12 @@ TMusicDbPanel::TMusicDbPanel(Parts parts, QWidget* parent)
             RunCommand(int(TDataView::Command::LocateFocused));
         });
         locate->setEnabled(!CanLocate || CanLocate());
+        menu.addSeparator();
+        QAction* remove =
+            menu.addAction(QStringLiteral("Markierte Titel löschen (Strg + Entfernen)"), this,
+                           [this] { RemoveSelected(); });
+        remove->setObjectName(QStringLiteral("DeleteSelectedTitles"));
+        remove->setEnabled(OnRemoveSelected != nullptr && !Grid->SelectedRows().empty());
         menu.addSeparator();
         menu.addAction(PrintBtn->text(), this, &TMusicDbPanel::PrintMusicDb);
         menu.exec(Grid->viewport()->mapToGlobal(pos));
@@ -428,5 +442,19 @@ void TMusicDbPanel::RunCommand(int command)
         case Command::ResetSearch:
             ResetSearch();
             break;
+        case Command::RemoveSelected:
+            RemoveSelected();
+            break;
     }
+}
+
+void TMusicDbPanel::RemoveSelected()
+{
+    const TTitleList selected = SelectedTitles();
+    if (!selected.empty() && OnRemoveSelected) OnRemoveSelected(selected);
+}
+
+TTitleList TMusicDbPanel::SelectedTitles() const
+{
+    return view_.Titles(Grid->SelectedRows());
 }

@@ -66,6 +66,13 @@ public:
     std::function<void()> OnStatusChanged;
     // A rating or favourite was saved: other views repaint.
     std::function<void()> OnTitlesEdited;
+    // Ctrl+Delete and "Markierte Titel löschen (Strg + Entfernen)" with the selected titles.
+    std::function<void(const TTitleList&)> OnRemoveSelected;
+    // The grid's selection changed: the tag panel follows.
+    std::function<void()> OnSelectionChanged;
+    // The valid titles of the selected rows, in visible order.
+    TTitleList SelectedTitles() const;
+    void RemoveSelected();
     // "Auswahl der Wunschliste hinzufügen" with the selected titles.
     std::function<void(const TTitleList&)> OnAddToWishlist;
 

@@ -105,8 +105,11 @@ bool THistoryPanel::eventFilter(QObject* watched, QEvent* event)
                 if (SelectedRow() >= 0) OnPlay(SelectedRow(), true);
                 return true;
             }
-            // TODO(title-removal): Ctrl+Delete runs the database view's delete command for the
-            // titles selected there; until that command exists the key is not taken.
+        }
+        if (key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_Delete &&
+            OnRemoveFromDatabase) {
+            OnRemoveFromDatabase();
+            return true;
         }
     }
     return QWidget::eventFilter(watched, event);

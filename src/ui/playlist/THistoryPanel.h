@@ -31,6 +31,8 @@ public:
 
     std::function<void(int row, bool start)> OnPlay;
     std::function<void(TPlayerTitle* title)> OnShowFolder;
+    // Ctrl+Delete: the database view removes the titles selected there.
+    std::function<void()> OnRemoveFromDatabase;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

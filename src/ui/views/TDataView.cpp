@@ -203,6 +203,7 @@ int TDataView::FirstVisibleColumn() const
 void TDataView::SetWriteMode(bool on)
 {
     writeMode_ = on;
+    model_.TagsEditable = on;
     viewport()->update();
     setSelectionBehavior(on ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
     setEditTriggers(on ? QAbstractItemView::AllEditTriggers
@@ -229,8 +230,9 @@ void TDataView::keyPressEvent(QKeyEvent* event)
             case Qt::Key_Up:
                 command = Command::AppendToPlaylist;
                 break;
-            // TODO(title-removal): Ctrl+Delete removes the selected titles from the database;
-            // until then the key is not taken.
+            case Qt::Key_Delete:
+                command = Command::RemoveSelected;
+                break;
             case Qt::Key_E:
                 command = Command::ToggleWriteMode;
                 break;

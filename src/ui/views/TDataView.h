@@ -23,6 +23,7 @@ public:
         ToggleGrouping,
         LocateFocused,
         ResetSearch,
+        RemoveSelected,  // Ctrl+Delete
     };
 
     explicit TDataView(TDataViewItemModel& model, QWidget* parent = nullptr);

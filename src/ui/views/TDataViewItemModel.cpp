@@ -115,6 +115,10 @@ bool TDataViewItemModel::setData(const QModelIndex& index, const QVariant& value
         OnFavoritPicked(value.toInt() == Qt::Checked);
         return true;
     }
+    if (TagsEditable && TagFieldOf(column) && role == Qt::EditRole && OnCellEdited) {
+        OnCellEdited(column, value.toString());
+        return true;
+    }
     return false;
 }
 
@@ -132,6 +136,7 @@ Qt::ItemFlags TDataViewItemModel::flags(const QModelIndex& index) const
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
     const auto column = TDataColumn(index.column());
     if (column == TDataColumn::NoteCol) flags |= Qt::ItemIsEditable;
+    if (TagsEditable && TagFieldOf(column)) flags |= Qt::ItemIsEditable;
     if (column == TDataColumn::FavoritCol) flags |= Qt::ItemIsUserCheckable;
     return flags;
 }

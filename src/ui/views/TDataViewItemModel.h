@@ -22,6 +22,10 @@ public:
     // The operator picked a rating or favourite in a row: the view applies it to the selection.
     std::function<void(int note)> OnNotePicked;
     std::function<void(bool favorit)> OnFavoritPicked;
+    // A tag text typed into a cell (write mode only): the view applies it to the selection.
+    std::function<void(TDataColumn column, const QString& text)> OnCellEdited;
+    // Write mode: the eight tag columns take typed texts.
+    bool TagsEditable = false;
     // The column whose cell shows a group row's text (0 when unset); the grid answers its first
     // visible one while column 0 is hidden.
     std::function<int()> GroupTextColumn;
