@@ -7,6 +7,7 @@
 #include "core/decks/TDeckControl.h"
 #include "core/decks/TDspControls.h"
 #include "core/decks/TJinglePlayer.h"
+#include "core/decks/TMonitor.h"
 #include "core/player/TPlayerPoller.h"
 #include "core/player/TSinglePlayer.h"
 #include "core/titles/TitleTagReader.h"
@@ -49,6 +50,9 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
                                io_.clock, settings_.Ini.System},
         TDeckControl::StartValues{settings_.Ini.System.Volume, settings_.Controls.FadeTime});
     jinglePlayer_ = std::make_unique<TJinglePlayer>(*jingle_);
+    monitorRules_ = std::make_unique<TMonitor>(
+        TMonitor::Services{*monitor_, *audio_, settings_.Ini.System, io_.questions, *deckControl_,
+                           actPlayList_, wishlist_});
     dsp_ = std::make_unique<TDspControls>(
         TDspControls::Services{*deck1_, *deck2_, io_.questions, musicDB_});
     for (TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) {
@@ -141,6 +145,7 @@ void TDMCore::ReleaseAudioOutput()
     dsp_.reset();
     deckControl_.reset();
     jinglePlayer_.reset();
+    monitorRules_.reset();
     poller_.reset();
     deck1_.reset();
     deck2_.reset();

@@ -33,6 +33,7 @@ class TSinglePlayer;
 class TDeckControl;
 class TDspControls;
 class TJinglePlayer;
+class TMonitor;
 
 // What becomes of a path the database does not hold (TDMCore::TitlesOfPaths).
 enum class TOutsideFiles {
@@ -101,6 +102,8 @@ public:
     // The jingle cards ("~~JINGLE~~") and the jingle player's rules.
     TJingleList& Jingles() { return jingles_; }
     TJinglePlayer& Jingle() { return *jinglePlayer_; }
+    // Pre-listening on the second sound card.
+    TMonitor& Monitor() { return *monitorRules_; }
     // Titles left the database: their history items, wishes and jingle cards go in one step.
     void TitlesLeftDatabase(const QStringList& paths);
     // How a deck holds a title, for the row colours of every grid.
@@ -204,6 +207,7 @@ private:
     std::unique_ptr<TPlayerPoller> poller_;
     std::unique_ptr<TDeckControl> deckControl_;
     std::unique_ptr<TJinglePlayer> jinglePlayer_;
+    std::unique_ptr<TMonitor> monitorRules_;
     std::unique_ptr<TDspControls> dsp_;
 
     bool busy_ = false;
