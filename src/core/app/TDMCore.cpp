@@ -11,6 +11,7 @@
 #include "core/player/TPlayerPoller.h"
 #include "core/player/TSinglePlayer.h"
 #include "core/titles/TitleTagReader.h"
+#include "core/views/TSpectrumFeed.h"
 
 #include <QFileInfo>
 
@@ -53,6 +54,7 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
     monitorRules_ = std::make_unique<TMonitor>(
         TMonitor::Services{*monitor_, *audio_, settings_.Ini.System, io_.questions, *deckControl_,
                            actPlayList_, wishlist_});
+    spectrum_ = std::make_unique<TSpectrumFeed>(*deckControl_);
     dsp_ = std::make_unique<TDspControls>(
         TDspControls::Services{*deck1_, *deck2_, io_.questions, musicDB_});
     for (TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) {
@@ -143,6 +145,7 @@ void TDMCore::ReleaseAudioOutput()
 {
     // Players go before the devices their streams play on.
     dsp_.reset();
+    spectrum_.reset();
     deckControl_.reset();
     jinglePlayer_.reset();
     monitorRules_.reset();
@@ -375,6 +378,7 @@ void TDMCore::DmClose()
     try {
         shuttingDown_ = true;
         deckControl_->SetShuttingDown();
+        spectrum_->ShuttingDown = true;
         SettingsStore::Batch oneWrite(iniCtrl_);
         StopAllPlayers();
         settings_.Controls.next_index = actPlayList_.NextIndex;

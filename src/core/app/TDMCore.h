@@ -34,6 +34,7 @@ class TDeckControl;
 class TDspControls;
 class TJinglePlayer;
 class TMonitor;
+class TSpectrumFeed;
 
 // What becomes of a path the database does not hold (TDMCore::TitlesOfPaths).
 enum class TOutsideFiles {
@@ -104,6 +105,8 @@ public:
     TJinglePlayer& Jingle() { return *jinglePlayer_; }
     // Pre-listening on the second sound card.
     TMonitor& Monitor() { return *monitorRules_; }
+    // What the decks give the spectrum.
+    TSpectrumFeed& Spectrum() { return *spectrum_; }
     // Titles left the database: their history items, wishes and jingle cards go in one step.
     void TitlesLeftDatabase(const QStringList& paths);
     // How a deck holds a title, for the row colours of every grid.
@@ -208,6 +211,7 @@ private:
     std::unique_ptr<TDeckControl> deckControl_;
     std::unique_ptr<TJinglePlayer> jinglePlayer_;
     std::unique_ptr<TMonitor> monitorRules_;
+    std::unique_ptr<TSpectrumFeed> spectrum_;
     std::unique_ptr<TDspControls> dsp_;
 
     bool busy_ = false;

@@ -11,7 +11,10 @@
 
 #include <cmath>
 
-TMonitor::TMonitor(Services services) : TSidePlayer(services.player, view_), io_(services) {}
+TMonitor::TMonitor(Services services) : TSidePlayer(services.player, view_), io_(services)
+{
+    view_.titleMarkup = TitleMarkup({}, {});
+}
 
 TMonitor::~TMonitor() = default;
 

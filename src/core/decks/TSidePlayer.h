@@ -34,6 +34,8 @@ public:
     };
 
     TSinglePlayer& Player() const { return player_; }
+    // The shared part of the derived player's view.
+    const TView& Bar() const { return bar_; }
     // The volume the player has now (0..100).
     int EffectiveVolume() const { return 100 - bar_.selectionStart; }
 

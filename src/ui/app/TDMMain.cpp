@@ -50,10 +50,8 @@ struct PanelInfo {
     const char* buttonCaption;
 };
 
-// The sixteen dock panels with their view buttons. Four of them hold an empty frame until their
-// content is built: TODO(cover-panel) "CD-Cover", TODO(spectrum-panel) "Spectrum",
-// TODO(tag-panel) "Musik Tag's bearbeiten",
-// TODO(monitor-panel) "Monitor".
+// The sixteen dock panels with their view buttons. Two of them hold an empty frame until their
+// content is built: TODO(cover-panel) "CD-Cover", TODO(tag-panel) "Musik Tag's bearbeiten".
 constexpr PanelInfo kPanels[] = {
     {"NavigatorPanel", "Musik Navigator", "View_MusicNavigator", "Musik Navigator"},
     {"Player_1_Panel", "Player -1-", "View_Player1", "Player -1-"},
@@ -141,6 +139,7 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
     BindDecks();
     BindLists();
     BindExport();
+    BindMonitor();
 
     // The window is placed before the settings are read: its position is read ahead.
     TControlSettings& controls = core_->Settings().Controls;
@@ -156,6 +155,7 @@ TDMMain::~TDMMain()
     // The panel lets go of the core's view model before the core goes.
     delete MusicDb;
     MusicDb = nullptr;
+    UnbindMonitor();
     DeleteListPanels();
     core_.reset();
 }
@@ -367,6 +367,7 @@ void TDMMain::DeferredStartup()
     // TODO(layouts): apply the last layout here.
     AlphaBlendTimer->start();
     core_->DeferredStartup();
+    StartMonitor();
     ActPlaylist->Grid->SyncFromList();
     RebuildDirTree();
     Navigator->DirTree->FocusPathText(core_->IniImage().System.last_db_selection);

@@ -28,6 +28,8 @@ class TWishlistPanel;
 class TExportPanel;
 class THistoryPanel;
 class TJinglePanel;
+class TMonitorPanel;
+class TSpectrumVis;
 
 // The main window: shows the core and forwards the operator's actions to it.
 class TDMMain : public QMainWindow {
@@ -70,6 +72,8 @@ public:
     THistoryPanel* History = nullptr;
     TJinglePanel* Jingles = nullptr;
     TExportPanel* Export = nullptr;
+    TMonitorPanel* Monitor = nullptr;
+    TSpectrumVis* Spectrum = nullptr;
 
     static QString CaptionText();
 
@@ -102,6 +106,12 @@ private:
     void BindLists();
     // The export panel and its drops from the navigator (TDMMainExport.cpp).
     void BindExport();
+    // The monitor and spectrum panels and the pre-listen sources (TDMMainMonitor.cpp).
+    void BindMonitor();
+    // After start-up: the monitor's controls work and the spectrum is fed.
+    void StartMonitor();
+    // Before the core goes: the panels let go of the monitor and the spectrum feed.
+    void UnbindMonitor();
     void ApplyListsSettings();
     void SaveListsState();
     // Before the core goes: the panels let go of its lists.

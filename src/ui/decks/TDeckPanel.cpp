@@ -109,6 +109,11 @@ TDeckPanel::TDeckPanel(int deck, QWidget* parent) : QWidget(parent), deck_(deck)
     Folder->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     Folder->setToolTip(QStringLiteral("Zeige Ordner im Musik Navigator"));
     connect(Folder, &QToolButton::clicked, this, &TDeckPanel::FolderClicked);
+    MonitorBtn = new QToolButton(this);
+    MonitorBtn->setObjectName(prefix + QStringLiteral("Monitor"));
+    MonitorBtn->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
+    MonitorBtn->setToolTip(QStringLiteral("Titel im Monitor abspielen"));
+    connect(MonitorBtn, &QToolButton::clicked, this, &TDeckPanel::MonitorClicked);
 
     // Seeking: the bar shows where it is dragged, the deck seeks on release.
     connect(TrackBar, &QSlider::sliderPressed, this, [this] {
@@ -142,6 +147,7 @@ TDeckPanel::TDeckPanel(int deck, QWidget* parent) : QWidget(parent), deck_(deck)
     right->addWidget(Cover);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Folder);
+    buttons->addWidget(MonitorBtn);
     buttons->addWidget(Play);
     right->addLayout(buttons);
     right->addStretch(1);

@@ -66,6 +66,8 @@ public:
     std::function<void()> OnStatusChanged;
     // A rating or favourite was saved: other views repaint.
     std::function<void()> OnTitlesEdited;
+    // "Selektierten Titel vorhören" (button and popup item): the focused row's title, or none.
+    std::function<void(TPlayerTitle*)> OnPreListen;
     // "Auswahl der Wunschliste hinzufügen" with the selected titles.
     std::function<void(const TTitleList&)> OnAddToWishlist;
 
@@ -86,6 +88,7 @@ public:
     QToolButton* AppendBtn = nullptr;
     QToolButton* InsertBtn = nullptr;
     QToolButton* AddToWishlistBtn = nullptr;
+    QToolButton* PrePlaySelectedTitleBtn = nullptr;
     QWidget* GroupByBox = nullptr;
     TDataFilterRow* FilterRow = nullptr;
 
