@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -89,6 +90,19 @@ void RunFor(int ms, Tick tick)
         QThread::msleep(10);
     }
 }
+
+// The current playlist the decks play from, its navigation and history, with scripted answers.
+struct Playlist {
+    explicit Playlist(const Clock& clock) : list{{questions, wait, progress, clock}} {}
+    auto Parts() { return std::tie(questions, list, navigator, history); }
+
+    ScriptedQuestions questions;
+    DirectProgressRunner progress;
+    RecordingWait wait;
+    TCurrentPlaylist list;
+    TPlaylistNavigator navigator{list};
+    THistory history;
+};
 
 struct DeviceCase {
     const char* name;
@@ -159,12 +173,8 @@ TEST_F(PulseOutput, ACrossFadeLowersTheOutgoingToneWhileTheIncomingComesIn)
     SYSTEM_IMAGE system;
     AudioEngine engine(AudioEngine::Mode::System);
     ASSERT_TRUE(engine.Init(-1));
-    ScriptedQuestions questions;
-    DirectProgressRunner progress;
-    RecordingWait wait;
-    TCurrentPlaylist list{{questions, wait, progress, clock}};
-    TPlaylistNavigator navigator{list};
-    THistory history;
+    Playlist p(clock);
+    auto [questions, list, navigator, history] = p.Parts();
     TPlayerPoller poller{clock};
     TPlayerTitle outgoing, incoming;
     outgoing.FileName = Tone("out.wav", 3.5, kOut);
@@ -245,12 +255,8 @@ TEST_F(PulseOutput, TheMonitorSoundsOnTheSecondCardBesideTheDeck)
     system.SoundDevice = *main;
     system.PreDevice = *pre;
     ASSERT_TRUE(engine.Init(*main));
-    ScriptedQuestions questions;
-    DirectProgressRunner progress;
-    RecordingWait wait;
-    TCurrentPlaylist list{{questions, wait, progress, clock}};
-    TPlaylistNavigator navigator{list};
-    THistory history;
+    Playlist p(clock);
+    auto [questions, list, navigator, history] = p.Parts();
     TWishlist wishlist{{questions, system, clock}};
     TPlayerPoller poller{clock};
     TPlayerTitle onAir, preListened;
@@ -259,7 +265,7 @@ TEST_F(PulseOutput, TheMonitorSoundsOnTheSecondCardBesideTheDeck)
     list.AppendTitles({TTitleRef(&onAir)}, false, false);
     TSinglePlayer deck1({engine, clock, system}, *main), deck2({engine, clock, system}, *main);
     TSinglePlayer monitorPlayer({engine, clock, system}, *pre);
-    for (TSinglePlayer* p : {&deck1, &deck2, &monitorPlayer}) poller.Add(p);
+    for (TSinglePlayer* player : {&deck1, &deck2, &monitorPlayer}) poller.Add(player);
     TDeckControl decks({deck1, deck2, navigator, history, questions, engine, clock, system},
                        {100, 20});
     TMonitor monitor({monitorPlayer, engine, system, questions, decks, list, wishlist});
