@@ -1,10 +1,20 @@
+#include "core/views/TSpectrumFeed.h"
+#include "support/OnAirRig.h"
 #include "ui/widgets/TSpectrumVis.h"
 
 #include <QtTest>
 
+#include <QTemporaryDir>
+
 #include <vector>
 
 namespace {
+
+void Shot(QWidget& widget, const char* name)
+{
+    const QByteArray dir = qgetenv("DUOMIX_SHOT_DIR");
+    if (!dir.isEmpty()) widget.grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}
 
 QRgb Rgb(uint32_t colour)
 {
@@ -68,6 +78,44 @@ private slots:
         for (int x = 0; x < image.width(); x += 7)
             for (int y = 0; y < image.height(); y += 5) QCOMPARE(image.pixel(x, y), background);
         QCOMPARE(vis.Bars().BarHeight(3), kept);
+    }
+
+    // A cross-fade of music-like titles on the offline decks: both decks feed the shown spectrum.
+    void bothDecksFeedItDuringACrossFade()
+    {
+        QTemporaryDir dir;
+        const QString music = MakeMusicFile(dir.path(), "music.mp3", 8);
+        OnAirRig r(2, 40);
+        for (auto& title : r.titles) title->FileName = music;
+        TSpectrumFeed feed(*r.decks);
+        TSpectrumVis vis;
+        vis.SkinName = [] { return QStringLiteral("DarkRoom"); };
+        vis.resize(520, 220);
+        vis.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&vis));
+        int fromDeck[2] = {0, 0};
+        const auto fft = feed.RequestFft;
+        feed.RequestFft = [&](TPlayerChannel& channel) {
+            ++fromDeck[&channel == r.deck1->Channel.get() ? 0 : 1];
+            return fft(channel);
+        };
+        feed.OnDrawFrame = [&vis](std::span<const float> m) { vis.DrawFrame(m); };
+        feed.OnClear = [&vis] { vis.Clear(); };
+        feed.Visible = true;
+        r.list.CurrentRow = 1;
+        r.decks->PlayButton();
+        r.Render(1000);
+        r.decks->FadeToNext();
+        QVERIFY(r.RenderUntil([&] { return r.deck2->IsPlaying(); }, 3000));
+        r.Render(500);
+        QVERIFY(r.deck1->IsPlaying());
+        QVERIFY(fromDeck[0] > 20);
+        QVERIFY(fromDeck[1] > 5);
+        int lit = 0;
+        for (int i = 0; i < TSpectrumBars::kBars; ++i) lit += vis.Bars().BarHeight(i) > 0;
+        QVERIFY(lit > 50);
+        QApplication::processEvents();
+        Shot(vis, "spectrum-crossfade");
     }
 };
 
