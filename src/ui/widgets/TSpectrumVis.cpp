@@ -7,7 +7,7 @@ TSpectrumVis::TSpectrumVis(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("SpectrumPaintbox"));
     // The back buffer covers every pixel: no background erase before a paint.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMinimumSize(60, 40);
+    setMinimumSize(60, 100);  // room for the bars in the default layout
 }
 
 TSpectrumBars::TColours TSpectrumVis::Colours() const
