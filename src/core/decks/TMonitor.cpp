@@ -7,9 +7,8 @@
 #include "core/playlist/TCurrentPlaylist.h"
 #include "core/playlist/TWishlist.h"
 #include "core/settings/TIniImage.h"
+#include "core/titles/PlayerTitleInfo.h"
 #include "core/titles/TPlayerTitle.h"
-
-#include <cmath>
 
 TMonitor::TMonitor(Services services) : TSidePlayer(services.player, view_), io_(services)
 {
@@ -20,11 +19,7 @@ TMonitor::~TMonitor() = default;
 
 QString TMonitor::TimeText(float seconds)
 {
-    if (!(seconds > 0)) return ZeroTime();
-    const float whole = std::trunc(seconds);
-    const int s = int(std::min(whole, 2147483647.0f));
-    const int tenths = int((seconds - whole) * 10.0f);
-    return QString::asprintf("%02d:%02d.%01d", s / 60, s % 60, tenths);
+    return PlayTimeText(seconds);
 }
 
 bool TMonitor::DeviceAllowed() const

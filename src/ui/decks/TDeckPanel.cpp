@@ -1,5 +1,6 @@
 #include "TDeckPanel.h"
 
+#include "core/titles/PlayerTitleInfo.h"
 #include "core/titles/TPlayerTitle.h"
 #include "ui/widgets/TValueView.h"
 
@@ -46,10 +47,7 @@ QString TagOrDashes(const QString& text)
 
 QString TDeckPanel::TimeText(double seconds)
 {
-    if (seconds < 0) seconds = 0;
-    const qint64 tenths = qint64(seconds * 10);
-    return QString::asprintf("%02d:%02d.%01d", int(tenths / 600), int(tenths / 10 % 60),
-                             int(tenths % 10));
+    return PlayTimeText(seconds);
 }
 
 QString TDeckPanel::TitleMarkup(TPlayerTitle* title)
