@@ -66,6 +66,7 @@ void TDMMain::BindMonitor()
 
 void TDMMain::StartMonitor()
 {
+    // TODO(options-dialog): after OK the options dialog calls core_->Monitor().PreDeviceChanged().
     Monitor->setEnabled(true);
     // The spectrum exists from here on; it is fed only while its panel can be seen.
     QDockWidget* spectrumDock = Panel(QStringLiteral("SpectrumPanel"));
