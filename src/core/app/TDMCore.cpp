@@ -10,8 +10,10 @@
 #include "core/decks/TMonitor.h"
 #include "core/player/TPlayerPoller.h"
 #include "core/player/TSinglePlayer.h"
+#include "core/playlist/TListPlay.h"
 #include "core/titles/TitleTagReader.h"
 #include "core/views/TSpectrumFeed.h"
+#include "core/workspace/TTransportKeys.h"
 
 #include <QFileInfo>
 
@@ -55,6 +57,7 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
         TMonitor::Services{*monitor_, *audio_, settings_.Ini.System, io_.questions, *deckControl_,
                            actPlayList_, wishlist_});
     spectrum_ = std::make_unique<TSpectrumFeed>(*deckControl_);
+    transportKeys_ = std::make_unique<TTransportKeys>(*deckControl_, io_.clock);
     dsp_ = std::make_unique<TDspControls>(
         TDspControls::Services{*deck1_, *deck2_, io_.questions, musicDB_});
     for (TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) {
@@ -146,6 +149,7 @@ void TDMCore::ReleaseAudioOutput()
     // Players go before the devices their streams play on.
     dsp_.reset();
     spectrum_.reset();
+    transportKeys_.reset();
     deckControl_.reset();
     jinglePlayer_.reset();
     monitorRules_.reset();
@@ -470,6 +474,44 @@ void TDMCore::PlayHandedOverFile(const QString& file)
     if (file.isEmpty() || !playerControlsEnabled_) return;
     SetCommandLine({file});
     PlayCommandLineFile();
+}
+
+bool TDMCore::ChangeMainDevice(int device)
+{
+    TSinglePlayer* playing = deck1_->IsPlaying()   ? deck1_.get()
+                             : deck2_->IsPlaying() ? deck2_.get()
+                                                   : nullptr;
+    const double position = playing && playing->Channel ? playing->Channel->Position() : 0.0;
+    // The title on air is held in pause, not stopped: going on is a resume, not a new start
+    // with its history line and next title.
+    for (TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) {
+        if (deck != playing && (deck->IsPlaying() || deck->Paused)) deck->Stop(false);
+    }
+    if (playing) playing->Pause(true);
+    jingle_->Stop(false);
+    const int old = settings_.Ini.System.SoundDevice;
+    settings_.Ini.System.SoundDevice = device;
+    if (!audio_->Init(device)) {
+        qCWarning(lcApp()) << "output device" << device << "cannot play";
+        return false;
+    }
+    // Titles in a player were loaded for the old device: they load again on the new one.
+    for (TSinglePlayer* player : {deck1_.get(), deck2_.get(), jingle_.get()}) {
+        player->Device = device;
+        if (const TTitleRef title = player->Title) player->SetTitle(title);
+    }
+    if (old != device && old != settings_.Ini.System.PreDevice) audio_->Free(old);
+    if (!playing) return true;
+    playing->SetPosition(position);
+    deckControl_->Pause(false);
+    return true;
+}
+
+bool TDMCore::PlayFileCrossfaded(const QString& path)
+{
+    if (!playerControlsEnabled_ || !QFileInfo(path).isFile()) return false;
+    const TTitleList titles = TitlesOfPaths({path}, TOutsideFiles::AsTemporary);
+    return !titles.empty() && PlayFromList(Decks(), navigator_, titles.front().Get(), true);
 }
 
 TTitleList TDMCore::TitlesOfPaths(const QStringList& paths, TOutsideFiles outside)

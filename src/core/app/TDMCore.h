@@ -35,6 +35,7 @@ class TDspControls;
 class TJinglePlayer;
 class TMonitor;
 class TSpectrumFeed;
+class TTransportKeys;
 
 // What becomes of a path the database does not hold (TDMCore::TitlesOfPaths).
 enum class TOutsideFiles {
@@ -107,6 +108,8 @@ public:
     TMonitor& Monitor() { return *monitorRules_; }
     // What the decks give the spectrum.
     TSpectrumFeed& Spectrum() { return *spectrum_; }
+    // Pause, Ctrl+F11 and the media keys.
+    TTransportKeys& TransportKeys() { return *transportKeys_; }
     // Titles left the database: their history items, wishes and jingle cards go in one step.
     void TitlesLeftDatabase(const QStringList& paths);
     // How a deck holds a title, for the row colours of every grid.
@@ -155,6 +158,12 @@ public:
     // A file handed over by a second start plays at once, from the moment the player controls
     // are enabled; before, and for an empty text, nothing happens.
     void PlayHandedOverFile(const QString& file);
+    // The main output moves to another device: the decks and the jingle player take it, and a
+    // deck that was playing goes on with its title at the same position there.
+    bool ChangeMainDevice(int device);
+    // A file row of the export panel: the database's title of the path or a Temporary one, into
+    // the idle deck, and the cross-fade to it; false when the file is gone or the decks refuse.
+    bool PlayFileCrossfaded(const QString& path);
     // Paths dropped or handed over, as titles in their order: the database's title of a path;
     // otherwise, as asked, a Temporary title made from the existing file (kept until its deck
     // lets it go) or nothing.
@@ -212,6 +221,7 @@ private:
     std::unique_ptr<TJinglePlayer> jinglePlayer_;
     std::unique_ptr<TMonitor> monitorRules_;
     std::unique_ptr<TSpectrumFeed> spectrum_;
+    std::unique_ptr<TTransportKeys> transportKeys_;
     std::unique_ptr<TDspControls> dsp_;
 
     bool busy_ = false;

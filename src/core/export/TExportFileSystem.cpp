@@ -5,19 +5,30 @@
 #include <QFile>
 #include <QStorageInfo>
 
+#include <sys/statvfs.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 std::optional<TExportFileSystem::Storage> TExportFileSystem::StorageOf(const QString& folder) const
 {
-    const QStorageInfo info(folder);
-    if (!info.isValid() || !info.isReady() || info.bytesTotal() <= 0) return std::nullopt;
+    // The figures come from statvfs at every call (an export asks before every file); the
+    // device name needs the mount table, read once per folder.
+    struct statvfs figures {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &figures) != 0) return std::nullopt;
     Storage storage;
-    storage.name = QString::fromLocal8Bit(info.device());
-    if (storage.name.isEmpty()) storage.name = info.rootPath();
-    storage.size = info.bytesTotal();
-    storage.free = info.bytesAvailable();
+    storage.size = qint64(figures.f_blocks) * qint64(figures.f_frsize);
+    storage.free = qint64(figures.f_bavail) * qint64(figures.f_frsize);
+    if (storage.size <= 0) return std::nullopt;
+    const std::lock_guard lock(nameMutex_);
+    if (folder != namedFolder_) {
+        const QStorageInfo info(folder);
+        storageName_ = QString::fromLocal8Bit(info.device());
+        if (storageName_.isEmpty()) storageName_ = info.rootPath();
+        namedFolder_ = folder;
+    }
+    storage.name = storageName_;
     return storage;
 }
 

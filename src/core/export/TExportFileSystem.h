@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 // The export's view of the disk. Tests replace the storage figures and the target device to
@@ -25,4 +26,9 @@ public:
     virtual std::unique_ptr<QIODevice> CreateTarget(const QString& path);
     // Moves a completed copy onto its final name, replacing what is there.
     virtual bool Commit(const QString& temporaryPath, const QString& targetPath);
+
+private:
+    mutable std::mutex nameMutex_;
+    mutable QString namedFolder_;
+    mutable QString storageName_;
 };

@@ -1,5 +1,7 @@
 #include "AppSettings.h"
 
+#include "TFileAssociations.h"
+
 #include "TSettingKeys.h"
 
 #include <QDir>
@@ -67,8 +69,13 @@ TSettingsDefaults TSettingsDefaults::Designed()
 
 QString HelpPageFile(const PATH_IMAGE& paths)
 {
-    const QString page = paths.Install + QStringLiteral("/help/index.html");
-    return QFileInfo::exists(page) ? page : QString();
+    // Beside the program in the build folder, or in the installed prefix's share folder.
+    for (const QString& page :
+         {paths.Install + QStringLiteral("/help/index.html"),
+          paths.Install + QStringLiteral("/../share/duomix/help/index.html")}) {
+        if (QFileInfo::exists(page)) return QFileInfo(page).canonicalFilePath();
+    }
+    return {};
 }
 
 void CreateDataFolders(const PATH_IMAGE& paths)
@@ -125,35 +132,7 @@ void WriteSetting(SettingsStore& store, const TAppSettings& settings, const void
     if (const TSettingKey* key = KeyOfField(settings, field)) key->write(*key, store, settings);
 }
 
-QString MimeTypeOfExtension(const QString& extension)
-{
-    static const QHash<QString, QString> mime = {
-        {QStringLiteral("mp1"), QStringLiteral("audio/mpeg")},
-        {QStringLiteral("mp2"), QStringLiteral("audio/mpeg")},
-        {QStringLiteral("mp3"), QStringLiteral("audio/mpeg")},
-        {QStringLiteral("wav"), QStringLiteral("audio/x-wav")},
-        {QStringLiteral("wma"), QStringLiteral("audio/x-ms-wma")},
-        {QStringLiteral("ogg"), QStringLiteral("audio/ogg")},
-        {QStringLiteral("aif"), QStringLiteral("audio/x-aiff")},
-        {QStringLiteral("m4a"), QStringLiteral("audio/mp4")},
-    };
-    return mime.value(extension.toLower());
-}
-
 std::array<bool, 8> ReadAssociations(const TEnvironment& env)
 {
-    std::array<bool, 8> result = {};
-    const IniDocument doc = [&] {
-        IniDocument d;
-        d.Load(env.ConfigHome() + QStringLiteral("/mimeapps.list"));
-        return d;
-    }();
-    for (size_t i = 0; i < result.size(); ++i) {
-        const QString apps = doc.ReadString(
-            QStringLiteral("Default Applications"),
-            MimeTypeOfExtension(QString::fromLatin1(kFileTypeKeys[i])), QStringLiteral("--"));
-        const QString first = apps.section(QLatin1Char(';'), 0, 0).trimmed();
-        result[i] = first.compare(QStringLiteral("duomix.desktop"), Qt::CaseInsensitive) == 0;
-    }
-    return result;
+    return TFileAssociations(env, QString()).Read();
 }

@@ -161,4 +161,3 @@ void CreateDataFolders(const PATH_IMAGE& paths);
 // Whether the program is the default application of each of the eight file types
 // (the user's mimeapps.list), in the order of kFileTypeKeys.
 std::array<bool, 8> ReadAssociations(const TEnvironment& env);
-QString MimeTypeOfExtension(const QString& extension);

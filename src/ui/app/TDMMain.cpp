@@ -1,5 +1,7 @@
 #include "TDMMain.h"
 
+#include "TMprisService.h"
+
 #include "core/base/Logging.h"
 
 #include "DuomixVersion.h"
@@ -140,6 +142,7 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
     BindLists();
     BindExport();
     BindMonitor();
+    BindWindowKeys();
 
     // The window is placed before the settings are read: its position is read ahead.
     TControlSettings& controls = core_->Settings().Controls;
@@ -152,6 +155,9 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
 TDMMain::~TDMMain()
 {
     ClockTimer->stop();
+    // The desktop's interface reads the decks: it goes before them.
+    delete Mpris;
+    Mpris = nullptr;
     // The panel lets go of the core's view model before the core goes.
     delete MusicDb;
     MusicDb = nullptr;
@@ -238,7 +244,17 @@ void TDMMain::CreateCommands()
     close->setObjectName(QStringLiteral("CloseDuomix_Btn"));
     QAction* help = start->addAction(QStringLiteral("Hilfe"), this, [this] {
         const QString page = HelpPageFile(core_->IniImage().Path);
-        if (!page.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+        if (page.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(page))) {
+            qCWarning(lcUi()) << "help page not opened:" << (page.isEmpty() ? "not found" : page);
+            operatorUi_->Notice(
+                QStringLiteral("Fehler"),
+                page.isEmpty()
+                    ? QStringLiteral("Die Hilfe wurde nicht gefunden.\nInstallations"
+                                     "verzeichnis: %1")
+                          .arg(core_->IniImage().Path.Install)
+                    : QStringLiteral("Die Hilfe konnte nicht geöffnet werden:\n%1").arg(page),
+                QStringLiteral("Ok"), int(MessagePicture::Error));
+        }
     });
     help->setObjectName(QStringLiteral("HelpBtn"));
     QAction* about = start->addAction(QStringLiteral("Über Duomix..."), this, [this] {

@@ -16,6 +16,7 @@ class QTimer;
 class TDmOperatorUi;
 class TLcdMatrix;
 class TActPlaylistPanel;
+class TMprisService;
 class TDeckPanel;
 class TFaderPanel;
 class TEqualizerPanel;
@@ -58,6 +59,7 @@ public:
     TLcdMatrix* ClockMatrix = nullptr;
     TActPlaylistPanel* ActPlaylist = nullptr;
     std::array<TDeckPanel*, 2> DeckPanels = {};
+    TMprisService* Mpris = nullptr;
     TFaderPanel* Fader = nullptr;
     TEqualizerPanel* Equalizer = nullptr;
     QAction* PauseBtn = nullptr;
@@ -112,6 +114,8 @@ private:
     void StartMonitor();
     // Before the core goes: the panels let go of the monitor and the spectrum feed.
     void UnbindMonitor();
+    // F8, F11, Pause, Ctrl+F11 and the media keys (TDMMainKeys.cpp).
+    void BindWindowKeys();
     void ApplyListsSettings();
     void SaveListsState();
     // Before the core goes: the panels let go of its lists.

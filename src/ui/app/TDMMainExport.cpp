@@ -15,6 +15,7 @@ void TDMMain::BindExport()
     QDockWidget* dock = Panel(QStringLiteral("ExportPanel"));
     Export = new TExportPanel(*operatorUi_, core_->IniImage().Export.LastExportPath, dock);
     dock->setWidget(Export);
+    Export->OnPlayFile = [this](const QString& path) { core_->PlayFileCrossfaded(path); };
     if (!Navigator || !Navigator->DirTree) return;
     TDirTreeView* folders = Navigator->DirTree;
     Export->FolderTreeSource = folders;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QTranslator>
 
 // The application object: an exception that leaves an event handler ends in the
 // application-wide hook, and the program goes on.
@@ -15,6 +16,11 @@ public:
     void ApplicationEventsException() {}
     int SwallowedExceptions() const { return swallowed_; }
 
+    // Qt's own dialogs and buttons in German; false (and a log line) when the texts are missing.
+    bool QtTextsLoaded() const { return qtTextsLoaded_; }
+
 private:
+    QTranslator qtTexts_;
+    bool qtTextsLoaded_ = false;
     int swallowed_ = 0;
 };

@@ -43,7 +43,9 @@ TValueView* Value(QWidget* parent, const char* name, const QString& label)
 {
     auto* view = new TValueView(parent);
     view->setObjectName(QString::fromLatin1(name));
-    view->Options.NameWidth = 110;  // "Belegter Speicher:" in full
+    // The longest name, "Belegter Speicher:", in full in whatever font the desktop uses.
+    view->Options.NameWidth =
+        view->fontMetrics().horizontalAdvance(QStringLiteral("Belegter Speicher:")) + 8;
     view->SetNameText(label);
     view->SetValueText(QStringLiteral("--"));
     view->setMinimumHeight(22);
@@ -126,7 +128,11 @@ TExportPanel::TExportPanel(OperatorQuestions& questions, QString& lastExportPath
     FileList->header()->setStretchLastSection(false);
     FileList->setAcceptDrops(true);
     FileList->viewport()->installEventFilter(this);
-    // TODO(export-play) a double-click on a row plays the file on the free deck.
+    connect(FileList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        const QTreeWidgetItem* node = SelectedNode();
+        if (!item || !node || FileList->selectedItems().size() != 1 || !OnPlayFile) return;
+        OnPlayFile(QDir(NodePath(node)).filePath(item->text(0)));
+    });
     layout->addWidget(FileList, 3);
 
     auto* drive = new QGridLayout;

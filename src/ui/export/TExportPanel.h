@@ -29,6 +29,8 @@ public:
 
     // The folders of the navigator's folder tree selection; set by the window.
     std::function<std::vector<TExportFolderItem>()> SelectedFolders;
+    // A double-clicked file row with only that row selected: the file's full path to play.
+    std::function<void(const QString& path)> OnPlayFile;
     // Drags from this widget are folder drags (the navigator's folder tree).
     QWidget* FolderTreeSource = nullptr;
 

@@ -54,7 +54,7 @@ TWishlistPanel::TWishlistPanel(TWishlist& wishes, QWidget* parent)
     Grid->horizontalHeader()->setStretchLastSection(false);
     Grid->setColumnWidth(TWishlist::Image, 22);
     Grid->horizontalHeader()->setSectionResizeMode(TWishlist::Image, QHeaderView::Fixed);
-    Grid->setColumnWidth(TWishlist::Time, 64);
+    Grid->setColumnWidth(TWishlist::Time, 70);
     Grid->setColumnWidth(TWishlist::Interpret, 160);
     Grid->setColumnWidth(TWishlist::Title, 200);
     Grid->setColumnWidth(TWishlist::Playcount, 64);

@@ -1,4 +1,5 @@
 #include "core/app/TDMCore.h"
+#include "core/audio/OfflineDevice.h"
 #include "core/base/Logging.h"
 #include "core/decks/TDeckControl.h"
 #include "core/player/TSinglePlayer.h"
@@ -217,6 +218,32 @@ TEST(TDMCore, AHandedOverFilePlaysOnceThePlayerControlsAreEnabled)
     EXPECT_TRUE(core.ActiveTitle()->Temporary);
 }
 
+// A file row of the export panel: the database's record when it has one, else a Temporary title;
+// a file that is gone plays nothing.
+TEST(TDMCore, AnExportedFilePlaysItsDatabaseTitleOrATemporaryOne)
+{
+    CoreRig rig;
+    auto core = rig.Start();
+    auto record = std::make_unique<TPlayerTitle>();
+    record->FileName = AudioFixtures::Path("short1.wav");
+    record->Length = 1.0f;
+    TPlayerTitle* known = record.get();
+    core->MusicDB().AddTitle(record);
+    core->MusicDB().CommitNewTitles();
+
+    EXPECT_FALSE(core->PlayFileCrossfaded(AudioFixtures::Path("gone.wav")));
+    EXPECT_EQ(core->ActiveTitle(), nullptr);
+
+    ASSERT_TRUE(core->PlayFileCrossfaded(AudioFixtures::Path("five.wav")));
+    ASSERT_NE(core->ActiveTitle(), nullptr);
+    EXPECT_TRUE(core->ActiveTitle()->Temporary);
+    EXPECT_EQ(core->MusicDB().FindTitle(AudioFixtures::Path("five.wav")), nullptr);
+
+    TSinglePlayer& idle = core->Deck1().IsPlaying() ? core->Deck2() : core->Deck1();
+    ASSERT_TRUE(core->PlayFileCrossfaded(known->FileName));
+    EXPECT_EQ(idle.Title.Get(), known) << "the database's record, into the idle deck";
+}
+
 TEST(TDMCore, TheExtendedFilterSwitchIsStoredAtOnce)
 {
     CoreRig rig;
@@ -224,6 +251,40 @@ TEST(TDMCore, TheExtendedFilterSwitchIsStoredAtOnce)
     core->DataSearch().EnhFilterChanged(true);
     EXPECT_TRUE(core->Settings().Ini.System.EnhFilter);
     EXPECT_TRUE(SettingsStore(rig.Env().SettingsFile()).ReadBool("System", "EnhFilter", false));
+}
+
+}  // namespace
+
+namespace {
+
+// The operator picks another sound card while a title plays: it goes on there where it was,
+// as the same start (no second history line), and the old card falls silent.
+TEST(TDMCore, AMainDeviceChangeWhilePlayingResumesAtTheSamePosition)
+{
+    CoreRig rig;
+    auto core = rig.Start(AudioEngine::Mode::Offline);
+    auto record = std::make_unique<TPlayerTitle>();
+    record->FileName = AudioFixtures::Path("five.wav");
+    record->Title = "Fünf";
+    record->Length = 5.0f;
+    TPlayerTitle* five = record.get();
+    core->MusicDB().AddTitle(record);
+    core->MusicDB().CommitNewTitles();
+    ASSERT_TRUE(core->PlayFileCrossfaded(five->FileName));
+    TSinglePlayer& deck = core->Deck1().Title.Get() == five ? core->Deck1() : core->Deck2();
+    core->Audio().Offline(-1)->Render(1500);
+    ASSERT_TRUE(deck.IsPlaying());
+    const double before = deck.Channel->Position();
+    const size_t historyLines = core->History().Items().size();
+
+    ASSERT_TRUE(core->ChangeMainDevice(0));
+    EXPECT_EQ(deck.Device, 0);
+    EXPECT_TRUE(deck.IsPlaying());
+    EXPECT_NEAR(deck.Channel->Position(), before, 0.05);
+    EXPECT_EQ(core->History().Items().size(), historyLines);
+    core->Audio().Offline(0)->Render(1000);
+    EXPECT_NEAR(deck.Channel->Position(), before + 1.0, 0.1) << "it plays on the new card";
+    EXPECT_EQ(core->Settings().Ini.System.SoundDevice, 0);
 }
 
 }  // namespace

@@ -269,7 +269,8 @@ TEST(AppSettings, AssociationsComeFromTheUsersDefaultApplications)
     list.close();
     const auto associated = ReadAssociations(f.env);
     EXPECT_EQ(associated,
-              (std::array<bool, 8>{true, true, true, false, false, false, false, false}));
+              (std::array<bool, 8>{false, false, true, false, false, false, false, false}))
+        << "mp3 only: the other MPEG layers have types of their own";
 }
 
 TEST(AppSettings, OneRowPerKeyAndTheRecordsDefaultsAreTheTables)

@@ -33,6 +33,17 @@ TEnvironment TestEnv(const QTemporaryDir& dir)
     return env;
 }
 
+// Counts the key presses a control receives.
+class KeySpy : public QObject {
+public:
+    int presses = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) ++presses;
+        return false;
+    }
+};
+
 void WaitStarted(TDMMain& w)
 {
     QTRY_VERIFY(w.Core().PlayerControlsEnabled());
@@ -73,6 +84,31 @@ private slots:
         QTRY_VERIFY(w.StatusPanel(5)->text().contains(':'));
         QTRY_COMPARE(w.ClockMatrix->RowText(0).trimmed(), w.StatusPanel(5)->text());
         QVERIFY(QDir(dir.filePath("data") + "/Duomix/3.0/Layouts").exists());
+    }
+
+    void windowKeysAreConsumedEvenWhileTheirPanelIsHidden()
+    {
+        QTemporaryDir dir;
+        TDMMain w({}, TestEnv(dir));
+        w.Start();
+        WaitStarted(w);
+        w.show();
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.findChild<QDockWidget*>("MusicDBPanel")->hide();
+        QWidget* playlist = w.ActPlaylist->Grid;
+        QWidget* folders = w.Navigator->DirTree;
+        folders->setFocus();
+        KeySpy spy;
+        folders->installEventFilter(&spy);
+        QTest::keyClick(folders, Qt::Key_F7);
+        QVERIFY2(folders->hasFocus(), "F7 with the database panel hidden does nothing");
+        QCOMPARE(spy.presses, 0);
+        QTest::keyClick(folders, Qt::Key_Pause);
+        QCOMPARE(spy.presses, 0);
+        QTest::keyClick(folders, Qt::Key_F8);
+        QVERIFY(playlist->hasFocus());
     }
 
     void closingAsksAndNeinKeepsRunning()

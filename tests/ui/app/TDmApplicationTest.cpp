@@ -33,6 +33,14 @@ QByteArray ReadAll(const QString& path)
 class TDmApplicationTest : public QObject {
     Q_OBJECT
 private slots:
+    void qtsOwnDialogsSpeakGerman()
+    {
+        auto* app = static_cast<TDmApplication*>(QCoreApplication::instance());
+        QVERIFY(app->QtTextsLoaded());
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Abbrechen"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QString("Suchen in:"));
+    }
+
     void exceptionInHandlerIsLoggedAndTheProgramGoesOn()
     {
         QTemporaryDir data;
