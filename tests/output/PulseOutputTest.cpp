@@ -9,10 +9,12 @@
 #include "core/audio/AudioEngine.h"
 #include "core/base/Clock.h"
 #include "core/decks/TDeckControl.h"
+#include "core/decks/TMonitor.h"
 #include "core/player/TPlayerPoller.h"
 #include "core/player/TSinglePlayer.h"
 #include "core/playlist/THistory.h"
 #include "core/playlist/TPlaylistNavigator.h"
+#include "core/playlist/TWishlist.h"
 #include "core/settings/TIniImage.h"
 #include "support/AudioFixtures.h"
 
@@ -23,6 +25,7 @@
 
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -87,6 +90,19 @@ void RunFor(int ms, Tick tick)
         QThread::msleep(10);
     }
 }
+
+// The current playlist the decks play from, its navigation and history, with scripted answers.
+struct Playlist {
+    explicit Playlist(const Clock& clock) : list{{questions, wait, progress, clock}} {}
+    auto Parts() { return std::tie(questions, list, navigator, history); }
+
+    ScriptedQuestions questions;
+    DirectProgressRunner progress;
+    RecordingWait wait;
+    TCurrentPlaylist list;
+    TPlaylistNavigator navigator{list};
+    THistory history;
+};
 
 struct DeviceCase {
     const char* name;
@@ -157,12 +173,8 @@ TEST_F(PulseOutput, ACrossFadeLowersTheOutgoingToneWhileTheIncomingComesIn)
     SYSTEM_IMAGE system;
     AudioEngine engine(AudioEngine::Mode::System);
     ASSERT_TRUE(engine.Init(-1));
-    ScriptedQuestions questions;
-    DirectProgressRunner progress;
-    RecordingWait wait;
-    TCurrentPlaylist list{{questions, wait, progress, clock}};
-    TPlaylistNavigator navigator{list};
-    THistory history;
+    Playlist p(clock);
+    auto [questions, list, navigator, history] = p.Parts();
     TPlayerPoller poller{clock};
     TPlayerTitle outgoing, incoming;
     outgoing.FileName = Tone("out.wav", 3.5, kOut);
@@ -227,6 +239,63 @@ TEST_F(PulseOutput, ACrossFadeLowersTheOutgoingToneWhileTheIncomingComesIn)
         }
     }
     EXPECT_LT(ToneAnalysis::Rms(recorded.at("sink_b")), 1e-4) << "sound on the second sink";
+}
+
+// Pre-listening beside the decks: deck 1 plays one tone on the main card while the monitor plays
+// another on the pre-listening card; each card sounds with its own tone only.
+TEST_F(PulseOutput, TheMonitorSoundsOnTheSecondCardBesideTheDeck)
+{
+    constexpr int kDeckTone = 440, kMonitorTone = 1000;
+    SteadyClock clock;
+    SYSTEM_IMAGE system;
+    AudioEngine engine(AudioEngine::Mode::System);
+    const std::optional<int> main = DeviceNamed(engine, PulseRig::PcmName("sink_a"));
+    const std::optional<int> pre = DeviceNamed(engine, PulseRig::PcmName("sink_b"));
+    ASSERT_TRUE(main && pre) << engine.DeviceNames().join(", ").toStdString();
+    system.SoundDevice = *main;
+    system.PreDevice = *pre;
+    ASSERT_TRUE(engine.Init(*main));
+    Playlist p(clock);
+    auto [questions, list, navigator, history] = p.Parts();
+    TWishlist wishlist{{questions, system, clock}};
+    TPlayerPoller poller{clock};
+    TPlayerTitle onAir, preListened;
+    onAir.FileName = Tone("deck.wav", 2.0, kDeckTone);
+    preListened.FileName = Tone("monitor.wav", 2.0, kMonitorTone);
+    list.AppendTitles({TTitleRef(&onAir)}, false, false);
+    TSinglePlayer deck1({engine, clock, system}, *main), deck2({engine, clock, system}, *main);
+    TSinglePlayer monitorPlayer({engine, clock, system}, *pre);
+    for (TSinglePlayer* player : {&deck1, &deck2, &monitorPlayer}) poller.Add(player);
+    TDeckControl decks({deck1, deck2, navigator, history, questions, engine, clock, system},
+                       {100, 20});
+    TMonitor monitor({monitorPlayer, engine, system, questions, decks, list, wishlist});
+    monitor.SetVolumePosition(0);  // full volume, as the deck
+
+    const auto recorded = Record([&] {
+        list.CurrentRow = 1;
+        decks.PlayButton();
+        monitor.PreListen(&preListened);
+        RunFor(1600, [&] { poller.Tick(); });
+    });
+    deck1.Stop(false);
+    monitorPlayer.Stop(false);
+    EXPECT_TRUE(questions.asked.empty()) << "the device check let it play";
+
+    const struct {
+        const char* sink;
+        int own;
+        int other;
+    } cases[] = {{"sink_a", kDeckTone, kMonitorTone}, {"sink_b", kMonitorTone, kDeckTone}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sink);
+        const std::vector<float>& samples = recorded.at(c.sink);
+        const size_t onset = ToneAnalysis::FirstSound(samples, 0.01f);
+        ASSERT_LT(onset + kRate, samples.size()) << "no second of sound recorded";
+        const std::span<const float> steady(samples.data() + onset + kRate / 5, kRate / 2);
+        EXPECT_NEAR(ToneAnalysis::ToneAmplitude(steady, c.own, kRate) / kToneAmplitude, 1.0, 0.05);
+        EXPECT_LT(ToneAnalysis::ToneAmplitude(steady, c.other, kRate) / kToneAmplitude, 0.01)
+            << "the other card's tone leaks in";
+    }
 }
 
 }  // namespace

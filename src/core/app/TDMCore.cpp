@@ -7,11 +7,13 @@
 #include "core/decks/TDeckControl.h"
 #include "core/decks/TDspControls.h"
 #include "core/decks/TJinglePlayer.h"
+#include "core/decks/TMonitor.h"
 #include "core/musicdb/TitleTagWriter.h"
 #include "core/player/TPlayerPoller.h"
 #include "core/player/TSinglePlayer.h"
 #include "core/playlist/TListPlay.h"
 #include "core/titles/TitleTagReader.h"
+#include "core/views/TSpectrumFeed.h"
 #include "core/workspace/TTransportKeys.h"
 
 #include <QFileInfo>
@@ -52,6 +54,10 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
                                io_.clock, settings_.Ini.System},
         TDeckControl::StartValues{settings_.Ini.System.Volume, settings_.Controls.FadeTime});
     jinglePlayer_ = std::make_unique<TJinglePlayer>(*jingle_);
+    monitorRules_ = std::make_unique<TMonitor>(
+        TMonitor::Services{*monitor_, *audio_, settings_.Ini.System, io_.questions, *deckControl_,
+                           actPlayList_, wishlist_});
+    spectrum_ = std::make_unique<TSpectrumFeed>(*deckControl_);
     transportKeys_ = std::make_unique<TTransportKeys>(*deckControl_, io_.clock);
     dsp_ = std::make_unique<TDspControls>(
         TDspControls::Services{*deck1_, *deck2_, io_.questions, musicDB_});
@@ -158,9 +164,11 @@ void TDMCore::ReleaseAudioOutput()
 {
     // Players go before the devices their streams play on.
     dsp_.reset();
+    spectrum_.reset();
     transportKeys_.reset();
     deckControl_.reset();
     jinglePlayer_.reset();
+    monitorRules_.reset();
     poller_.reset();
     deck1_.reset();
     deck2_.reset();
@@ -390,6 +398,7 @@ void TDMCore::DmClose()
     try {
         shuttingDown_ = true;
         deckControl_->SetShuttingDown();
+        spectrum_->ShuttingDown = true;
         SettingsStore::Batch oneWrite(iniCtrl_);
         StopAllPlayers();
         settings_.Controls.next_index = actPlayList_.NextIndex;
@@ -544,6 +553,7 @@ void TDMCore::ApplyOptions(const INI_IMAGE& before)
     for (TSinglePlayer* deck : {deck1_.get(), deck2_.get()})
         deck->Channel->UseRamCache = now.System.UseRamCache;
     if (now.System.SoundDevice != deck1_->Device) ChangeMainDevice(now.System.SoundDevice);
+    if (now.System.PreDevice != before.System.PreDevice) monitorRules_->PreDeviceChanged();
     musicDB_.WriteTags = now.System.SaveTags;
     actPlayList_.CheckEntries = now.System.check_pl_entries;
     dataSearch_.FilterTimeout = now.System.FilterTimeout;

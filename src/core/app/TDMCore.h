@@ -34,6 +34,8 @@ class TSinglePlayer;
 class TDeckControl;
 class TDspControls;
 class TJinglePlayer;
+class TMonitor;
+class TSpectrumFeed;
 class TTransportKeys;
 
 // What becomes of a path the database does not hold (TDMCore::TitlesOfPaths).
@@ -110,6 +112,10 @@ public:
     // The jingle cards ("~~JINGLE~~") and the jingle player's rules.
     TJingleList& Jingles() { return jingles_; }
     TJinglePlayer& Jingle() { return *jinglePlayer_; }
+    // Pre-listening on the second sound card.
+    TMonitor& Monitor() { return *monitorRules_; }
+    // What the decks give the spectrum.
+    TSpectrumFeed& Spectrum() { return *spectrum_; }
     // Pause, Ctrl+F11 and the media keys.
     TTransportKeys& TransportKeys() { return *transportKeys_; }
     // Titles left the database: their history items, wishes and jingle cards go in one step.
@@ -248,6 +254,8 @@ private:
     std::unique_ptr<TPlayerPoller> poller_;
     std::unique_ptr<TDeckControl> deckControl_;
     std::unique_ptr<TJinglePlayer> jinglePlayer_;
+    std::unique_ptr<TMonitor> monitorRules_;
+    std::unique_ptr<TSpectrumFeed> spectrum_;
     std::unique_ptr<TTransportKeys> transportKeys_;
     std::unique_ptr<TDspControls> dsp_;
 

@@ -43,7 +43,8 @@ struct LevelCapture::Plan {
     Plan& operator=(const Plan&) = delete;
 };
 
-LevelCapture::LevelCapture() = default;
+// The plan is made with the stream, so the first frame of a playing deck does not plan.
+LevelCapture::LevelCapture() : plan_(std::make_unique<Plan>()) {}
 LevelCapture::~LevelCapture() = default;
 
 void LevelCapture::Capture(const float* frames, int count)
@@ -65,7 +66,6 @@ void LevelCapture::Capture(const float* frames, int count)
 
 std::array<float, LevelCapture::kFftValues> LevelCapture::Fft() const
 {
-    if (!plan_) plan_ = std::make_unique<Plan>();
     Plan& p = *plan_;
     const uint32_t at = historyAt_.load(std::memory_order_acquire);
     for (int i = 0; i < kFftSize; ++i)

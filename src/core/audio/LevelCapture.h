@@ -7,8 +7,8 @@
 #include <memory>
 
 // Level and spectrum of what a stream plays: the peak of the last rendered buffer and a 1024-point
-// FFT (mono, Hann window) over the last played samples. The FFT plan is made once per capture, on
-// the first Fft().
+// FFT (mono, Hann window) over the last played samples. The FFT plan is made with the capture, one
+// per stream.
 class LevelCapture {
 public:
     static constexpr int kFftSize = 1024;

@@ -23,6 +23,7 @@ TDeckControl::TDeckControl(Services services, StartValues start)
 {
     SetFadeTime(start.fadeTime);
     transport_.OnMeterReset = [this](int deck) { ShowLevel(deck, 0); };
+    transport_.OnStopped = [this] { ClearSpectrum(); };
     transport_.OnPauseButton = [this](bool down) {
         if (OnPauseButton) OnPauseButton(down);
     };
@@ -59,6 +60,11 @@ void TDeckControl::ShowLevel(int deck, uint32_t level)
     if (OnShowLevel) OnShowLevel(deck, level);
 }
 
+void TDeckControl::ClearSpectrum()
+{
+    if (OnClearSpectrum) OnClearSpectrum();
+}
+
 // --- deck events
 
 void TDeckControl::OnPosition(TSinglePlayer& deck, TPlayerChannel& channel, double position,
@@ -69,6 +75,7 @@ void TDeckControl::OnPosition(TSinglePlayer& deck, TPlayerChannel& channel, doub
     ShowLevel(d, channel.Level());
     if (!decks_.Other(deck).IsPlaying()) ShowLevel(1 - d, 0);
     if (OnShowPosition) OnShowPosition(d, position, length);
+    if (OnSpectrum && TTwinDecks::HasTitle(deck)) OnSpectrum(d, channel);
 }
 
 void TDeckControl::OnTitleLoaded(TSinglePlayer& deck, TPlayerTitle* title)
@@ -116,6 +123,7 @@ void TDeckControl::OnStateChange(TSinglePlayer& deck, int code)
         case TSinglePlayer::kPaused:
             ShowLevel(0, 0);
             ShowLevel(1, 0);
+            ClearSpectrum();
             transport_.ShowPauseButton(true);
             break;
         case TSinglePlayer::kPlaying:

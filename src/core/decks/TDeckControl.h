@@ -139,6 +139,10 @@ public:
     // when the deck falls silent. The meter rule (core/views/TLevelMeter) makes the LEDs of it.
     std::function<void(int deck, uint32_t level)> OnShowLevel;
     std::function<void(bool down)> OnPauseButton;
+    // Every poll of a deck with a title, after its level: the spectrum may read the channel.
+    std::function<void(int deck, TPlayerChannel& channel)> OnSpectrum;
+    // A deck paused, or Stop: the spectrum empties (its levels are kept).
+    std::function<void()> OnClearSpectrum;
     std::function<void()> OnRepaint;  // grids follow the deck states
     std::function<void()> OnFadeStarted;
     std::function<void(int deck, const QString& fileName)>
@@ -158,6 +162,7 @@ private:
     void OnTitleLoaded(TSinglePlayer& deck, TPlayerTitle* title);
     void OnPosition(TSinglePlayer& deck, TPlayerChannel& channel, double position, double length);
     void ShowLevel(int deck, uint32_t level);
+    void ClearSpectrum();
     void Repaint();
 
     Services io_;

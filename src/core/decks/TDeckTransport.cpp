@@ -211,6 +211,7 @@ void TDeckTransport::Stop()
         OnMeterReset(0);
         OnMeterReset(1);
     }
+    if (OnStopped) OnStopped();
     Repaint();
     ShowPauseButton(false);
 }

@@ -69,6 +69,8 @@ public:
     void ShowPauseButton(bool down);
 
     std::function<void(int deck)> OnMeterReset;
+    // Stop ran: the meters and the spectrum are reset.
+    std::function<void()> OnStopped;
     std::function<void(bool down)> OnPauseButton;
     std::function<void()> OnRepaint;
     std::function<void()> OnFadeStarted;

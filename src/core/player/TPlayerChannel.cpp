@@ -112,8 +112,9 @@ void TPlayerChannel::Play(bool restart)
         // device is opened afresh and the operator starts the title again.
         qCWarning(lcPlayer) << "Gerät" << PlayerDevice() << "spielt" << title->FileName
                             << "nicht ab; es wird neu geöffnet";
+        // Its own device: the monitor's failure must not reopen the decks' device under them.
         engine_.Free(PlayerDevice());
-        engine_.Init(system_.SoundDevice);
+        engine_.Init(PlayerDevice());
     }
     if (system_.SaveStatistics) {
         // 0 means "not measuring", so a clock reading of 0 counts as 1.

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <taglib/attachedpictureframe.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
@@ -137,4 +139,13 @@ QString LastPlayedText(const TPlayerTitle* title, const QDateTime& now)
     if (date == now.date()) return clock;
     const QString day = date.toString(QStringLiteral("dd.MM.yyyy"));
     return ms == 0 ? day : day + QLatin1Char(' ') + clock;
+}
+
+QString PlayTimeText(double seconds)
+{
+    if (!(seconds > 0)) seconds = 0;  // NaN too
+    // The guard keeps a float length such as 0.7 s (0.69999998...) from showing 0.6.
+    const qint64 tenths = qint64(std::min(seconds, 1e12) * 10 + 1e-3);
+    return QString::asprintf("%02d:%02d.%01d", int(tenths / 600), int(tenths / 10 % 60),
+                             int(tenths % 10));
 }

@@ -28,3 +28,6 @@ QString LastPlayedText(const TPlayerTitle* title, const QDateTime& now);
 
 // "Stereo", "Joint Stereo", "Dualchannel", "Singlechannel"; "--" for anything else.
 QString ChannelModeText(int mode);
+// The time text of the decks, the monitor and the jingle player: "%02d:%02d.%01d" of minutes,
+// seconds and tenths, each truncated; a time below 0 shows as 0.
+QString PlayTimeText(double seconds);

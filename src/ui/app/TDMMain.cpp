@@ -52,8 +52,7 @@ struct PanelInfo {
     const char* buttonCaption;
 };
 
-// The sixteen dock panels with their view buttons. Two of them hold an empty frame until their
-// content is built: TODO(spectrum-panel) "Spectrum", TODO(monitor-panel) "Monitor".
+// The sixteen dock panels with their view buttons.
 constexpr PanelInfo kPanels[] = {
     {"NavigatorPanel", "Musik Navigator", "View_MusicNavigator", "Musik Navigator"},
     {"Player_1_Panel", "Player -1-", "View_Player1", "Player -1-"},
@@ -141,6 +140,7 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
     BindDecks();
     BindLists();
     BindExport();
+    BindMonitor();
     BindWindowKeys();
     BindTags();
 
@@ -161,6 +161,7 @@ TDMMain::~TDMMain()
     // The panel lets go of the core's view model before the core goes.
     delete MusicDb;
     MusicDb = nullptr;
+    UnbindMonitor();
     DeleteListPanels();
     core_.reset();
 }
@@ -384,6 +385,7 @@ void TDMMain::DeferredStartup()
     // TODO(layouts): apply the last layout here.
     AlphaBlendTimer->start();
     core_->DeferredStartup();
+    StartMonitor();
     ActPlaylist->Grid->SyncFromList();
     RebuildDirTree();
     Navigator->DirTree->FocusPathText(core_->IniImage().System.last_db_selection);

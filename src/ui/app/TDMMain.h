@@ -30,6 +30,8 @@ class TExportPanel;
 class TTagEditPanel;
 class THistoryPanel;
 class TJinglePanel;
+class TMonitorPanel;
+class TSpectrumVis;
 
 // The main window: shows the core and forwards the operator's actions to it.
 class TDMMain : public QMainWindow {
@@ -74,6 +76,8 @@ public:
     TJinglePanel* Jingles = nullptr;
     TExportPanel* Export = nullptr;
     TTagEditPanel* TagEdit = nullptr;  // "Musik Tag's bearbeiten"
+    TMonitorPanel* Monitor = nullptr;
+    TSpectrumVis* Spectrum = nullptr;
 
     static QString CaptionText();
 
@@ -108,6 +112,12 @@ private:
     void BindExport();
     // "Duomix Einstellungen..." and applying its values (TDMMainOptions.cpp).
     void OpenOptions();
+    // The monitor and spectrum panels and the pre-listen sources (TDMMainMonitor.cpp).
+    void BindMonitor();
+    // After start-up: the monitor's controls work and the spectrum is fed.
+    void StartMonitor();
+    // Before the core goes: the panels let go of the monitor and the spectrum feed.
+    void UnbindMonitor();
     // F8, F11, Pause, Ctrl+F11 and the media keys (TDMMainKeys.cpp).
     void BindWindowKeys();
     // The tag panel, title removal and the database's maintenance commands (TDMMainTags.cpp).

@@ -8,6 +8,7 @@
 #include "ui/decks/TDeckPanel.h"
 #include "ui/playlist/TActPlayListView.h"
 #include "ui/playlist/TActPlaylistPanel.h"
+#include "ui/widgets/TSpectrumVis.h"
 
 #include <QDockWidget>
 #include <QShortcut>
@@ -47,6 +48,7 @@ void TDMMain::BindWindowKeys()
 
     core_->TransportKeys().OnClearDisplays = [this] {
         for (TDeckPanel* deck : DeckPanels) deck->ShowLevel(0);
+        if (Spectrum) Spectrum->Clear();
     };
 
     // The same commands from the desktop while the window is in the background.

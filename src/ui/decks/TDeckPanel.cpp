@@ -1,5 +1,6 @@
 #include "TDeckPanel.h"
 
+#include "core/titles/PlayerTitleInfo.h"
 #include "core/titles/TPlayerTitle.h"
 #include "ui/widgets/TValueView.h"
 
@@ -46,10 +47,7 @@ QString TagOrDashes(const QString& text)
 
 QString TDeckPanel::TimeText(double seconds)
 {
-    if (seconds < 0) seconds = 0;
-    const qint64 tenths = qint64(seconds * 10);
-    return QString::asprintf("%02d:%02d.%01d", int(tenths / 600), int(tenths / 10 % 60),
-                             int(tenths % 10));
+    return PlayTimeText(seconds);
 }
 
 QString TDeckPanel::TitleMarkup(TPlayerTitle* title)
@@ -109,6 +107,11 @@ TDeckPanel::TDeckPanel(int deck, QWidget* parent) : QWidget(parent), deck_(deck)
     Folder->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     Folder->setToolTip(QStringLiteral("Zeige Ordner im Musik Navigator"));
     connect(Folder, &QToolButton::clicked, this, &TDeckPanel::FolderClicked);
+    MonitorBtn = new QToolButton(this);
+    MonitorBtn->setObjectName(prefix + QStringLiteral("Monitor"));
+    MonitorBtn->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
+    MonitorBtn->setToolTip(QStringLiteral("Titel im Monitor abspielen"));
+    connect(MonitorBtn, &QToolButton::clicked, this, &TDeckPanel::MonitorClicked);
 
     // Seeking: the bar shows where it is dragged, the deck seeks on release.
     connect(TrackBar, &QSlider::sliderPressed, this, [this] {
@@ -142,6 +145,7 @@ TDeckPanel::TDeckPanel(int deck, QWidget* parent) : QWidget(parent), deck_(deck)
     right->addWidget(Cover);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Folder);
+    buttons->addWidget(MonitorBtn);
     buttons->addWidget(Play);
     right->addLayout(buttons);
     right->addStretch(1);

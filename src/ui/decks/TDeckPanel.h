@@ -41,6 +41,7 @@ public:
     QLabel* Cover = nullptr;
     QToolButton* Play = nullptr;
     QToolButton* Folder = nullptr;
+    QToolButton* MonitorBtn = nullptr;  // PL1_Monitor, PL2_Monitor
 
     // Whether the deck may seek now; while it answers false the bar ignores mouse and keys.
     std::function<bool()> MaySeek;
@@ -48,6 +49,7 @@ public:
 signals:
     void PlayClicked();
     void FolderClicked();
+    void MonitorClicked();
     void SeekRequested(qint64 ms);
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "TJingleCardDelegate.h"
 #include "TJingleCardModel.h"
+#include "TSideControls.h"
 #include "core/decks/TJinglePlayer.h"
 #include "core/playlist/TJingleList.h"
 #include "ui/widgets/TTrackBar.h"
@@ -45,21 +46,6 @@ QProgressBar* MakeMeter(QWidget* parent, const char* name)
 
 }  // namespace
 
-QString TJinglePanel::LabelHtml(const QString& markup)
-{
-    if (markup.isEmpty()) return {};
-    const QString indent = QStringLiteral("<IND x=\"60\">");
-    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">");
-    for (const QString& line : markup.split(QStringLiteral("<BR>"))) {
-        const qsizetype at = line.indexOf(indent);
-        QString value = at < 0 ? line : line.mid(at + indent.size());
-        value.remove(QStringLiteral("<B>")).remove(QStringLiteral("</B>"));
-        html += QStringLiteral("<tr><td width=\"60\">%1</td><td><b>%2</b></td></tr>")
-                    .arg(at < 0 ? QString() : line.left(at).toHtmlEscaped(), value.toHtmlEscaped());
-    }
-    return html + QStringLiteral("</table>");
-}
-
 TJinglePanel::TJinglePanel(TJingleList& cards, TJinglePlayer& player, QWidget* parent)
     : QWidget(parent), cards_(cards), player_(player)
 {
@@ -88,7 +74,6 @@ TJinglePanel::TJinglePanel(TJingleList& cards, TJinglePlayer& player, QWidget* p
     JpPosition = new TTrackBar(Qt::Horizontal, this);
     JpPosition->setObjectName(QStringLiteral("JpPosition"));
     JpPosition->setTickPosition(QSlider::TicksBelow);
-    JpPosition->installEventFilter(this);
     JpPlay = MakeButton(this, "JpPlay", QStringLiteral("Play"));
     JpPlay->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     JpPause = MakeButton(this, "JpPause", QStringLiteral("Pause"));
@@ -123,8 +108,6 @@ TJinglePanel::TJinglePanel(TJingleList& cards, TJinglePlayer& player, QWidget* p
     PrePlayJingle_Btn =
         MakeButton(this, "PrePlayJingle_Btn", {}, QStringLiteral("Selektierten Titel vorhören"));
     PrePlayJingle_Btn->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
-    // TODO(monitor): pre-listening calls the monitor's entry point once the monitor exists.
-    PrePlayJingle_Btn->setEnabled(false);
     MuteDefaultPlayer_Btn = MakeButton(this, "MuteDefaultPlayer_Btn", QStringLiteral("Mute"));
     NormalVolumeDefaultPlayer_Btn =
         MakeButton(this, "NormalVolumeDefaultPlayer_Btn", QStringLiteral("Normal"));
@@ -176,23 +159,24 @@ TJinglePanel::TJinglePanel(TJingleList& cards, TJinglePlayer& player, QWidget* p
     };
     Cards->OnPlayClicked = [this](int row) { PlayCard(row); };
     Cards->IsPlaying = [this](int row) { return player_.Plays(cards_.TitleAt(row)); };
+    controls_ = new TSideControls(
+        player_,
+        {JpPosition, JpVolume, JpPause, JingleTitle, JingleLeftChannel, JingleRightChannel}, this);
     player_.OnChanged = [this] { ShowView(); };
-    player_.OnShowLevel = [this](uint32_t level) { ShowLevel(level); };
+    player_.OnShowLevel = [this](uint32_t level) { controls_->ShowLevel(level); };
 
     connect(JpPlay, &QToolButton::clicked, this, [this] { player_.PlayButton(); });
-    connect(JpPause, &QToolButton::clicked, this, [this](bool down) { player_.PauseButton(down); });
     connect(JpStop, &QToolButton::clicked, this, [this] { player_.StopButton(); });
     connect(JpMute, &QToolButton::clicked, this, [this] { player_.Mute(); });
     connect(JpLoud, &QToolButton::clicked, this, [this] { player_.Loud(); });
-    connect(JpVolume, &QSlider::valueChanged, this,
-            [this](int position) { player_.SetVolumePosition(position); });
-    connect(JpPosition, &QSlider::valueChanged, this,
-            [this](int position) { player_.BarMoved(position); });
     connect(JpDeleteSelectedBtn, &QToolButton::clicked, this, [this] {
         std::vector<int> rows;
         for (const QModelIndex& index : JingleGrid->selectionModel()->selectedIndexes())
             rows.push_back(index.row());
         cards_.DeleteCards(rows);
+    });
+    connect(PrePlayJingle_Btn, &QToolButton::clicked, this, [this] {
+        if (OnPreListen) OnPreListen(cards_.TitleAt(FocusedCard()));
     });
     connect(JpDeleteAllBtn, &QToolButton::clicked, this, [this] { cards_.DeleteAll(); });
     connect(ViewJingleTitleFolder_Btn, &QToolButton::clicked, this, [this] {
@@ -247,80 +231,11 @@ void TJinglePanel::Refresh()
 void TJinglePanel::ShowView()
 {
     const TJinglePlayer::TView& view = player_.View();
-    {
-        const QSignalBlocker block(JpPosition);
-        JpPosition->setRange(0, view.positionMax);
-        JpPosition->setTickInterval(std::max(1, view.tickFrequency));
-        JpPosition->setSingleStep(std::max(1, view.positionMax / 100));
-        JpPosition->setPageStep(std::max(1, view.positionMax / 10));
-        if (view.seekState != 2) JpPosition->setValue(view.position);
-        JpPosition->SetSelection(0, view.selectionEnd);
-    }
-    {
-        const QSignalBlocker block(JpVolume);
-        JpVolume->setValue(view.volumePosition);
-        JpVolume->setEnabled(view.volumeEnabled);
-        // The sounding volume: from the selection start down to silence.
-        JpVolume->SetSelection(view.selectionStart, JpVolume->maximum());
-    }
+    controls_->Show(view);
     JpVolumeShown->setText(QString::number(100 - view.selectionStart));
-    {
-        const QSignalBlocker block(JpPause);
-        JpPause->setChecked(view.pauseDown);
-    }
-    const QString html = LabelHtml(view.titleMarkup);
-    if (JingleTitle->text() != html) JingleTitle->setText(html);
     if (muteTimer_) {
         if (view.muteTimerRunning && !muteTimer_->isActive()) muteTimer_->start();
         if (!view.muteTimerRunning) muteTimer_->stop();
     }
     JingleGrid->viewport()->update();
-}
-
-void TJinglePanel::ShowLevel(uint32_t level)
-{
-    // Each side by the meter rule; a meter is written only when its value changes.
-    const int left = TLevelMeter::Next(left_, int(level & 0xFFFF));
-    const int right = TLevelMeter::Next(right_, int(level >> 16));
-    if (left != left_) JingleLeftChannel->setValue(left_ = left);
-    if (right != right_) JingleRightChannel->setValue(right_ = right);
-}
-
-bool TJinglePanel::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != JpPosition) return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            player_.BarMouseDown();
-            break;
-        case QEvent::MouseButtonRelease:
-            player_.BarMouseUp(JpPosition->value());
-            break;
-        case QEvent::KeyPress: {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const int arrow = key->key() == Qt::Key_Left ? -1 : key->key() == Qt::Key_Right ? 1 : 0;
-            switch (player_.BarKeyDown(arrow)) {
-                case TJinglePlayer::TKey::Pass:
-                    return false;
-                case TJinglePlayer::TKey::Handled: {
-                    const QSignalBlocker block(JpPosition);
-                    JpPosition->setValue(player_.View().position);
-                    return true;
-                }
-                case TJinglePlayer::TKey::Swallow:
-                    return true;
-            }
-            break;
-        }
-        case QEvent::KeyRelease: {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->isAutoRepeat()) return false;
-            if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)
-                player_.BarKeyUp(key->key() == Qt::Key_Left ? -1 : 1);
-            break;
-        }
-        default:
-            break;
-    }
-    return false;
 }

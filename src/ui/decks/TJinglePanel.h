@@ -2,7 +2,6 @@
 
 #include "core/decks/TVolumeRamps.h"
 #include "core/titles/TPlayerTitle.h"
-#include "core/views/TLevelMeter.h"
 
 #include <QWidget>
 
@@ -19,6 +18,7 @@ class TJingleCardDelegate;
 class TJingleCardModel;
 class TJingleList;
 class TJinglePlayer;
+class TSideControls;
 
 // The panel "Jingleplayer": the cards, the player's controls and meters, and the default deck's
 // Mute/Normal/Leise. It shows TJinglePlayer's view and forwards the operator to it.
@@ -33,9 +33,6 @@ public:
     int FocusedCard() const;
     void Refresh();
     void ShowView();
-    void ShowLevel(uint32_t level);
-    // The player's formatted title as rich text.
-    static QString LabelHtml(const QString& markup);
 
     QListView* JingleGrid = nullptr;
     TJingleCardModel* Model = nullptr;
@@ -61,17 +58,15 @@ public:
 
     std::function<TTitleList(const QStringList& paths)> ResolveTitles;
     std::function<void(TPlayerTitle* title)> OnShowFolder;
+    // "Selektierten Titel vorhören": the focused card's title, or none.
+    std::function<void(TPlayerTitle* title)> OnPreListen;
     std::function<void(TVolumeRamps::TRamp ramp)> OnDeckRamp;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void PlayCard(int row);
 
     TJingleList& cards_;
     TJinglePlayer& player_;
+    TSideControls* controls_ = nullptr;
     QTimer* muteTimer_ = nullptr;
-    int left_ = 0;
-    int right_ = 0;
 };

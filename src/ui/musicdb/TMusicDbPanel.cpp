@@ -83,6 +83,10 @@ TMusicDbPanel::TMusicDbPanel(Parts parts, QWidget* parent)
             RunCommand(int(TDataView::Command::LocateFocused));
         });
         locate->setEnabled(!CanLocate || CanLocate());
+        QAction* preListen = menu.addAction(PrePlaySelectedTitleBtn->toolTip(), this, [this] {
+            if (OnPreListen) OnPreListen(view_.TitleAt(Grid->FocusedRow()));
+        });
+        preListen->setObjectName(QStringLiteral("tbPrePlaySelectedTitleBtn"));
         menu.addSeparator();
         QAction* remove =
             menu.addAction(QStringLiteral("Markierte Titel löschen (Strg + Entfernen)"), this,
@@ -218,6 +222,11 @@ void TMusicDbPanel::CreateBar()
                                  QStringLiteral("Auswahl der Wunschliste hinzufügen"), false);
     connect(AddToWishlistBtn, &QToolButton::clicked, this, [this] {
         if (OnAddToWishlist) OnAddToWishlist(view_.Titles(Grid->SelectedRows()));
+    });
+    PrePlaySelectedTitleBtn = AddButton(tools, "PrePlaySelectedTitleBtn",
+                                        QStringLiteral("Selektierten Titel vorhören"), false);
+    connect(PrePlaySelectedTitleBtn, &QToolButton::clicked, this, [this] {
+        if (OnPreListen) OnPreListen(view_.TitleAt(Grid->FocusedRow()));
     });
     LocateBtn = AddButton(tools, "LocateFolder_Btn",
                           QStringLiteral("Zeige Ordner im Musik Navigator"), false);

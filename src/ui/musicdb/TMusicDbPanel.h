@@ -73,6 +73,8 @@ public:
     // The valid titles of the selected rows, in visible order.
     TTitleList SelectedTitles() const;
     void RemoveSelected();
+    // "Selektierten Titel vorhören" (button and popup item): the focused row's title, or none.
+    std::function<void(TPlayerTitle*)> OnPreListen;
     // "Auswahl der Wunschliste hinzufügen" with the selected titles.
     std::function<void(const TTitleList&)> OnAddToWishlist;
 
@@ -93,6 +95,7 @@ public:
     QToolButton* AppendBtn = nullptr;
     QToolButton* InsertBtn = nullptr;
     QToolButton* AddToWishlistBtn = nullptr;
+    QToolButton* PrePlaySelectedTitleBtn = nullptr;
     QWidget* GroupByBox = nullptr;
     TDataFilterRow* FilterRow = nullptr;
 

@@ -218,6 +218,8 @@ void TActPlayListView::ShowContextMenu(const QPoint& globalPos)
         SyncFromList();
     });
     add(QStringLiteral("Zeige Ordner im Musik Navigator"), OnShowFolder);
+    add(QStringLiteral("Selektierten Titel vorhören"), OnPreListen)
+        ->setObjectName(QStringLiteral("tbAPPrePlaySelectedTitleBtn"));
     add(QStringLiteral("Doppelte Titel aus Playliste entfernen"), [this] {
         list_.RemoveDuplicates();
         SyncFromList();

@@ -42,6 +42,8 @@ public:
     std::function<void()> OnNewPlaylist;
     std::function<void()> OnSavePlaylist;
     std::function<void()> OnShowFolder;
+    // "Selektierten Titel vorhören" from the popup.
+    std::function<void()> OnPreListen;
     std::function<void()> OnScrollToActive;
     std::function<void()> OnOptions;
     std::function<void(bool bold)> OnFontBold;

@@ -1,8 +1,10 @@
 #include "TActPlaylistPanel.h"
 
 #include "TActPlayListView.h"
+#include "core/playlist/TCurrentPlaylist.h"
 
 #include <QHBoxLayout>
+#include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -21,13 +23,24 @@ TActPlaylistPanel::TActPlaylistPanel(TCurrentPlaylist& list, TPlaylistFill& fill
     AddToWishlistBtn->setText(QStringLiteral("Auswahl der Wunschliste hinzufügen"));
     AddToWishlistBtn->setToolTip(AddToWishlistBtn->text());
     AddToWishlistBtn->setAutoRaise(true);
+    APPrePlaySelectedTitleBtn = new QToolButton(this);
+    APPrePlaySelectedTitleBtn->setObjectName(QStringLiteral("APPrePlaySelectedTitleBtn"));
+    APPrePlaySelectedTitleBtn->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
+    APPrePlaySelectedTitleBtn->setToolTip(QStringLiteral("Selektierten Titel vorhören"));
+    APPrePlaySelectedTitleBtn->setAutoRaise(true);
     Grid = new TActPlayListView(list, fill, this);
+    const auto preListen = [this, &list] {
+        if (OnPreListen) OnPreListen(list.SelectedTitle());
+    };
+    connect(APPrePlaySelectedTitleBtn, &QToolButton::clicked, this, preListen);
+    Grid->OnPreListen = preListen;
     connect(AddToWishlistBtn, &QToolButton::clicked, this, [this] {
         if (OnAddToWishlist) OnAddToWishlist(Grid->List().TitlesOfRows(Grid->SelectedRows()));
     });
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
     top->addWidget(FavoriteTabs, 1);
+    top->addWidget(APPrePlaySelectedTitleBtn);
     top->addWidget(AddToWishlistBtn);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

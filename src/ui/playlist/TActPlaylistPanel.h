@@ -21,8 +21,11 @@ public:
 
     // "Auswahl der Wunschliste hinzufügen" with the selected rows' titles, each file once.
     std::function<void(const TTitleList&)> OnAddToWishlist;
+    // "Selektierten Titel vorhören" (button and popup item): the selected row's title, or none.
+    std::function<void(TPlayerTitle*)> OnPreListen;
 
     QTabBar* FavoriteTabs = nullptr;
     QToolButton* AddToWishlistBtn = nullptr;
+    QToolButton* APPrePlaySelectedTitleBtn = nullptr;
     TActPlayListView* Grid = nullptr;
 };

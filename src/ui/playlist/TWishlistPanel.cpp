@@ -2,6 +2,7 @@
 
 #include "TWishlistModel.h"
 #include "core/settings/TGridState.h"
+#include "ui/widgets/HintButton.h"
 
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
@@ -13,47 +14,30 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QToolButton* MakeButton(QWidget* parent, const char* name, const QString& hint,
-                        QStyle::StandardPixmap icon)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(QString(hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setAutoRaise(true);
-    return button;
-}
-
-}  // namespace
-
 TWishlistPanel::TWishlistPanel(TWishlist& wishes, QWidget* parent)
     : QWidget(parent), wishes_(wishes)
 {
     setObjectName(QStringLiteral("WishlistView_Panel"));
     PlayWlTitleDirektBtn =
-        MakeButton(this, "PlayWlTitleDirektBtn", QStringLiteral("Ausgewählte Titel abspielen"),
-                   QStyle::SP_MediaPlay);
+        MakeHintButton(this, "PlayWlTitleDirektBtn", QStringLiteral("Ausgewählte Titel abspielen"),
+                       QStyle::SP_MediaPlay);
     LoadWlTitleInPlayerBtn =
-        MakeButton(this, "LoadWlTitleInPlayerBtn", QStringLiteral("Ausgewählten Titel vorladen"),
-                   QStyle::SP_ArrowDown);
+        MakeHintButton(this, "LoadWlTitleInPlayerBtn",
+                       QStringLiteral("Ausgewählten Titel vorladen"), QStyle::SP_ArrowDown);
     WlDeleteSelectedBtn =
-        MakeButton(this, "WlDeleteSelectedBtn",
-                   QStringLiteral("Selektierte Titel aus der\r\nWunschliste entfernen"),
-                   QStyle::SP_DialogDiscardButton);
-    WlDeleteAlldBtn = MakeButton(this, "WlDeleteAlldBtn",
-                                 QStringLiteral("Alle Titel aus der\r\nWunschliste entfernen"),
-                                 QStyle::SP_TrashIcon);
-    ViewWishTitleFolder_Btn =
-        MakeButton(this, "ViewWishTitleFolder_Btn",
-                   QStringLiteral("Ordner des selektierten Titels\r\nin der Musikdatenbank öffnen"),
-                   QStyle::SP_DirOpenIcon);
+        MakeHintButton(this, "WlDeleteSelectedBtn",
+                       QStringLiteral("Selektierte Titel aus der\r\nWunschliste entfernen"),
+                       QStyle::SP_DialogDiscardButton);
+    WlDeleteAlldBtn = MakeHintButton(this, "WlDeleteAlldBtn",
+                                     QStringLiteral("Alle Titel aus der\r\nWunschliste entfernen"),
+                                     QStyle::SP_TrashIcon);
+    ViewWishTitleFolder_Btn = MakeHintButton(
+        this, "ViewWishTitleFolder_Btn",
+        QStringLiteral("Ordner des selektierten Titels\r\nin der Musikdatenbank öffnen"),
+        QStyle::SP_DirOpenIcon);
     PrePlayWishTitleBtn =
-        MakeButton(this, "PrePlayWishTitleBtn", QStringLiteral("Selektierten Titel vorhören"),
-                   QStyle::SP_MediaVolume);
-    // TODO(monitor): pre-listening calls the monitor's entry point once the monitor exists.
-    PrePlayWishTitleBtn->setEnabled(false);
+        MakeHintButton(this, "PrePlayWishTitleBtn", QStringLiteral("Selektierten Titel vorhören"),
+                       QStyle::SP_MediaVolume);
 
     Model = new TWishlistModel(wishes_, this);
     Grid = new QTableView(this);
@@ -104,6 +88,9 @@ TWishlistPanel::TWishlistPanel(TWishlist& wishes, QWidget* parent)
         wishes_.DeleteRows(rows);
     });
     connect(WlDeleteAlldBtn, &QToolButton::clicked, this, [this] { wishes_.DeleteAll(); });
+    connect(PrePlayWishTitleBtn, &QToolButton::clicked, this, [this] {
+        if (OnPreListen) OnPreListen(wishes_.WishAt(FocusedRow()));
+    });
     connect(ViewWishTitleFolder_Btn, &QToolButton::clicked, this, [this] {
         if (TPlayerTitle* title = wishes_.WishAt(FocusedRow()); title && OnShowFolder)
             OnShowFolder(title);

@@ -38,6 +38,8 @@ public:
 
     std::function<void(int row, TWishlist::TPlayMode mode)> OnPlay;
     std::function<void(TPlayerTitle* title)> OnShowFolder;
+    // "Selektierten Titel vorhören": the focused wish's title, or none.
+    std::function<void(TPlayerTitle* title)> OnPreListen;
     // The context menu changed the font; the window keeps it under "WishlistView".
     std::function<void(int size, bool bold, bool italic)> OnFontChanged;
     // Only drags that start here are taken (the database view's grid).

@@ -7,15 +7,17 @@
 
 namespace {
 
-TEST(PlayerWiring, RefusedPlayReopensTheMainDeviceAndTheEndHandlingFollows)
+// A player on a device that is not open (the monitor on its own card): its own device is opened
+// afresh, while the main device, which the decks play on, is left as it is.
+TEST(PlayerWiring, RefusedPlayReopensThePlayersOwnDeviceAndTheEndHandlingFollows)
 {
     PlayerRig rig;
     rig.player->Device = 3;  // never opened
     rig.Load("five.wav");
     ASSERT_TRUE(rig.Device().OnBlock);
     rig.player->Play();
-    ASSERT_NE(rig.engine.Device(-1), nullptr);
-    EXPECT_FALSE(rig.Device().OnBlock) << "the main output device was opened afresh";
+    EXPECT_NE(rig.engine.Device(3), nullptr) << "the player's device was opened afresh";
+    EXPECT_TRUE(rig.Device().OnBlock) << "the main device plays on";
     EXPECT_FALSE(rig.player->IsPlaying());
     rig.clock.Advance(TSinglePlayer::kPollMs);
     rig.poller.Tick();

@@ -72,7 +72,12 @@ private slots:
         QCOMPARE(coloured.data(Qt::BackgroundRole).value<QColor>(), QColor(0, 164, 0));
         QCOMPARE(coloured.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
         QVERIFY(!panel.Model->index(1, TWishlist::Lastplayed).data(Qt::ForegroundRole).isValid());
-        QVERIFY(!panel.PrePlayWishTitleBtn->isEnabled());
+        // Pre-listening sends the focused wish's title.
+        TPlayerTitle* preListened = nullptr;
+        panel.OnPreListen = [&](TPlayerTitle* title) { preListened = title; };
+        panel.Grid->setCurrentIndex(panel.Model->index(1, 0));
+        panel.PrePlayWishTitleBtn->click();
+        QCOMPARE(preListened, wishes.WishAt(1));
         QCOMPARE(panel.WlDeleteAlldBtn->toolTip(),
                  QString("Alle Titel aus der\nWunschliste entfernen"));
 
@@ -170,7 +175,11 @@ private slots:
                  QString("0:03"));
         QCOMPARE(panel.JpVolume->value(), 15);
         QCOMPARE(panel.JpVolumeShown->text(), QString("85"));
-        QVERIFY(!panel.PrePlayJingle_Btn->isEnabled());
+        TPlayerTitle* preListened = nullptr;
+        panel.OnPreListen = [&](TPlayerTitle* title) { preListened = title; };
+        panel.JingleGrid->setCurrentIndex(panel.Model->index(4));
+        panel.PrePlayJingle_Btn->click();
+        QCOMPARE(preListened, cards.TitleAt(4));
 
         // The card's play button plays it; the label, the bar and the meters follow.
         const QRect card = panel.JingleGrid->visualRect(panel.Model->index(2));
