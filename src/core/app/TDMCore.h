@@ -14,6 +14,7 @@
 #include "core/playlist/TJingleList.h"
 #include "core/playlist/TPlaylistFill.h"
 #include "core/playlist/TPlaylistNavigator.h"
+#include "core/playlist/TSavedPlaylists.h"
 #include "core/playlist/TWishlist.h"
 
 #include "core/musicdb/DMMusicDB.h"
@@ -154,12 +155,13 @@ public:
     // lets it go) or nothing.
     TTitleList TitlesOfPaths(const QStringList& paths, TOutsideFiles outside);
     // The playlist of the selected favourite tab.
-    DMPlayList* CurrentTabPlaylist() const { return currentTab_.Get(); }
+    DMPlayList* CurrentTabPlaylist() const { return savedPlaylists_.CurrentTabPlaylist(); }
+    // The playlist tree, the favourite tabs and their commands.
+    TSavedPlaylists& SavedPlaylists() { return savedPlaylists_; }
 
 private:
     void Post(DmMessage message, qintptr first = 0);
     void LoadDatabaseAndPlaylists();
-    void ShowLastPlaylist();
     void RestoreDecks();
     void StopAllPlayers();
     void DetachDatabase();
@@ -182,7 +184,7 @@ private:
     DMMusicDB musicDB_;
     TCurrentPlaylist actPlayList_;
     TPlaylistNavigator navigator_;
-    TPlayListRef currentTab_;
+    TSavedPlaylists savedPlaylists_;
     TFolderImport import_;
     THistory history_;
     TWishlist wishlist_;

@@ -132,7 +132,8 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
                                  core_->PlaylistFill(), core_->Settings().Controls},
                                 Panel(QStringLiteral("MusicDBPanel")));
     Panel(QStringLiteral("MusicDBPanel"))->setWidget(MusicDb);
-    Navigator = new TMusicNavigator(core_->DirTree(), Panel(QStringLiteral("NavigatorPanel")));
+    Navigator = new TMusicNavigator(core_->DirTree(), core_->SavedPlaylists(),
+                                    Panel(QStringLiteral("NavigatorPanel")));
     Panel(QStringLiteral("NavigatorPanel"))->setWidget(Navigator);
     ConnectMusicDb();
     ArrangeDefaultLayout();
@@ -141,6 +142,7 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
     BindDecks();
     BindLists();
     BindExport();
+    BindPlaylists();
 
     // The window is placed before the settings are read: its position is read ahead.
     TControlSettings& controls = core_->Settings().Controls;
@@ -157,6 +159,7 @@ TDMMain::~TDMMain()
     delete MusicDb;
     MusicDb = nullptr;
     DeleteListPanels();
+    DeletePlaylistViews();
     core_.reset();
 }
 
@@ -563,10 +566,7 @@ void TDMMain::ApplyPlaylistSettings()
     grid->ResolveTitles = [this](const QStringList& paths) {
         return core_->TitlesOfPaths(paths, TOutsideFiles::Skip);
     };
-    // Unset, their menu entries stay disabled and their keys are not taken:
-    // TODO(playlist-tree): OnNewPlaylist, OnSavePlaylist (Ctrl+S).
-    // TODO(locate-from-playlist): OnShowFolder (Ctrl+O), as the decks' folder buttons do.
-    // TODO(scroll-to-active): OnScrollToActive. TODO(options-dialog): OnOptions.
+    ApplySavedPlaylistSettings();
 }
 
 void TDMMain::SaveWindowState()

@@ -102,6 +102,10 @@ private:
     void BindLists();
     // The export panel and its drops from the navigator (TDMMainExport.cpp).
     void BindExport();
+    // The playlist tree, the name dialog and the favourite tabs (TDMMainPlaylists.cpp).
+    void BindPlaylists();
+    void ApplySavedPlaylistSettings();
+    void DeletePlaylistViews();
     void ApplyListsSettings();
     void SaveListsState();
     // Before the core goes: the panels let go of its lists.
