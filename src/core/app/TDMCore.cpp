@@ -94,7 +94,7 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
         deck1_->SetTitle(nullptr);
         deck2_->SetTitle(nullptr);
         savedPlaylists_.Tree().Clear();
-        savedPlaylists_.Tabs().Clear();
+        savedPlaylists_.Tabs().Reset();
         actPlayList_.ShowPlaylist({});
         dataView_.Clear();
         dirTree_.Clear();

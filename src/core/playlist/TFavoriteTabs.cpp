@@ -58,7 +58,7 @@ DMPlayList* TFavoriteTabs::InsertDefault(DMPlayList& playlist)
     DMPlayList* displaced = nullptr;
     for (int i = Count() - 1; i >= 0; --i) {
         if (tabs_[size_t(i)].caption != kDefaultCaption) continue;
-        displaced = tabs_[size_t(i)].playlist.Get();
+        if (DMPlayList* held = tabs_[size_t(i)].playlist.Get()) displaced = held;
         tabs_.erase(tabs_.begin() + i);
         if (current_ > i) --current_;
     }
@@ -99,10 +99,10 @@ void TFavoriteTabs::SetCaption(int index, const QString& caption)
     Changed();
 }
 
-void TFavoriteTabs::Clear()
+void TFavoriteTabs::Reset()
 {
-    tabs_.clear();
-    current_ = -1;
+    tabs_.assign(1, Tab{{}, kDefaultCaption});
+    current_ = 0;
     Changed();
 }
 

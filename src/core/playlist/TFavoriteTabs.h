@@ -42,7 +42,9 @@ public:
     void RemoveAt(int index);
     void SetCurrent(int index);
     void SetCaption(int index, const QString& caption);
-    void Clear();
+    // The strip as designed: one tab "Standard" without a playlist, until the default playlist
+    // takes its place (so the first favourites sort beside it).
+    void Reset();
 
     // Tabs added, removed, renamed or another made current: the tab strip follows.
     std::function<void()> OnChanged;

@@ -35,7 +35,7 @@ void TSavedPlaylists::Build()
         ~EndOfStart() { starting = false; }
     } end{starting_};
     tree_.Clear();
-    tabs_.Clear();
+    tabs_.Reset();
     for (int i = 0; i < io_.db.PlaylistCount(); ++i) {
         DMPlayList* playlist = io_.db.PlaylistAt(i);
         if (TPlaylistTree::IsHiddenPlaylistName(playlist->Name())) continue;
@@ -54,6 +54,7 @@ void TSavedPlaylists::Build()
     AddFavorite(*last, true, false);
     const int lastTab = tabs_.IndexOf(io_.db.FindPlaylist(io_.settings.Ini.System.LastPlaylist));
     tabs_.SetCurrent(lastTab >= 0 ? lastTab : tabs_.IndexOf(last));
+    tree_.NotifyChanged();
     ShowCurrentTab();
 }
 

@@ -183,7 +183,8 @@ void TActPlayListView::SyncFromList()
 {
     // A reset would scroll to the top and drop the selection: a rating or a counted play must
     // not hide the title on air.
-    if (model_->rowCount() == list_.DataRowCount()) {
+    // The model reads the list directly; the header still counts the rows the view knows.
+    if (verticalHeader()->count() == list_.DataRowCount()) {
         model_->RefreshCells();
         const QModelIndex current = currentIndex();
         if (list_.IsDataRow(list_.CurrentRow) &&

@@ -26,7 +26,6 @@ TActPlaylistPanel::TActPlaylistPanel(TCurrentPlaylist& list, TPlaylistFill& fill
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
-    top->addWidget(FavoriteTabs, 1);
     const auto button = [this, top](const char* name, const QString& text,
                                     QStyle::StandardPixmap icon) {
         auto* b = new QToolButton(this);
@@ -63,6 +62,7 @@ TActPlaylistPanel::TActPlaylistPanel(TCurrentPlaylist& list, TPlaylistFill& fill
                               QStringLiteral("Auswahl der Wunschliste hinzufügen"),
                               QStyle::SP_ArrowRight);
     AddToWishlistBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    top->addStretch(1);
 
     connect(CreateNewEmptyPlaylistBtn, &QToolButton::clicked, this,
             [this] { Grid->RunCommand(TActPlayListView::TCommand::NewPlaylist); });
@@ -94,6 +94,7 @@ TActPlaylistPanel::TActPlaylistPanel(TCurrentPlaylist& list, TPlaylistFill& fill
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(top);
+    layout->addWidget(FavoriteTabs);
     layout->addWidget(Grid, 1);
     UpdateButtons();
 }

@@ -287,12 +287,14 @@ TEST(SavedPlaylists, RenamingAGroupRenamesSectionsAndTabCaptions)
 TEST(SavedPlaylists, TheDefaultTabStaysAndTakesTheCaptionStandard)
 {
     TreeRig rig;
-    rig.Start("[Standard]\r\nFavorite=1\r\nTitle_0=/m/a.mp3\r\n"
-              "[Abend]\r\nFavorite=1\r\nTitle_0=/m/b.mp3\r\n[~~LAST~~]\r\nTitle_0=/m/c.mp3\r\n");
-    // The user's playlist captioned "Standard" lost its tab to the default playlist.
-    EXPECT_EQ(rig.Tabs(), "Standard | Abend");
+    rig.Start("[Standard]\r\nFavorite=1\r\nTitle_0=/m/a.mp3\r\n[Zeta]\r\nFavorite=1\r\n"
+              "Title_0=/m/d.mp3\r\n[Abend]\r\nFavorite=1\r\nTitle_0=/m/b.mp3\r\n"
+              "[~~LAST~~]\r\nTitle_0=/m/c.mp3\r\n");
+    // The user's playlist captioned "Standard" lost its tab to the default playlist; the others
+    // sort after the default tab whatever the file's order.
+    EXPECT_EQ(rig.Tabs(), "Standard | Abend | Zeta");
     EXPECT_EQ(rig.saved->Tabs().At(0).playlist->Name(), "~~LAST~~");
-    EXPECT_EQ(Render(rig.saved->Tree()), "Abend*\nStandard");
+    EXPECT_EQ(Render(rig.saved->Tree()), "Abend*\nStandard\nZeta*");
     EXPECT_EQ(rig.Grid(), QStringList{"c"});
 
     rig.saved->CloseTab(0);
@@ -300,13 +302,13 @@ TEST(SavedPlaylists, TheDefaultTabStaysAndTakesTheCaptionStandard)
     EXPECT_EQ(rig.questions.asked[0].caption, "Info");
     EXPECT_EQ(rig.AskedText(), "Die Standard Playliste kann nicht entfernt werden");
     EXPECT_EQ(rig.questions.asked[0].button1Text, "Ok");
-    EXPECT_EQ(rig.Tabs(), "Standard | Abend");
+    EXPECT_EQ(rig.Tabs(), "Standard | Abend | Zeta");
 
     rig.saved->SelectTab(1);
     EXPECT_EQ(rig.Grid(), QStringList{"b"});
     rig.saved->CloseTab(1);
-    EXPECT_EQ(rig.Tabs(), "Standard");
-    EXPECT_EQ(rig.Grid(), QStringList{"c"}) << "the tab that became current is shown";
+    EXPECT_EQ(rig.Tabs(), "Standard | Zeta");
+    EXPECT_EQ(rig.Grid(), QStringList{"d"}) << "the tab that became current is shown";
     EXPECT_FALSE(rig.Node("Abend")->Fav);
     EXPECT_TRUE(rig.Text(rig.PlPath()).contains("[Abend]\nFavorite=0"));
 }
