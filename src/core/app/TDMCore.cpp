@@ -83,7 +83,9 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
     };
     musicDB_.OnPlaylistAdded = [this](DMPlayList& p) { savedPlaylists_.PlaylistAdded(p); };
     musicDB_.OnPlaylistChanged = [this](DMPlayList& p) { savedPlaylists_.PlaylistChanged(p); };
-    musicDB_.OnDeletePlaylist = [this](DMPlayList& p, bool&) { savedPlaylists_.PlaylistEmptied(p); };
+    musicDB_.OnDeletePlaylist = [this](DMPlayList& p, bool&) {
+        savedPlaylists_.PlaylistEmptied(p);
+    };
     savedPlaylists_.OnPlayFromFirstRow = [this] {
         if (deckControl_) deckControl_->PlayFromFirstRow();
     };
@@ -111,6 +113,10 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
     playlistFill_.SelectDefaultTab = [this] { return savedPlaylists_.SelectDefaultTab(); };
     playlistFill_.OnPlayFromFirstRow = [this] {
         if (deckControl_) deckControl_->PlayFromFirstRow();
+    };
+    import_.OnImportPlaylist = [this](DMPlayList& playlist) {
+        savedPlaylists_.SelectPlaylist(playlist);
+        if (settings_.Ini.System.ViewImportedPlaylist && OnShowPlaylistGroup) OnShowPlaylistGroup();
     };
     // After a new database the reloaded playlists give the default tab again.
     import_.OnTitlesChanged = [this] {
@@ -254,6 +260,10 @@ void TDMCore::LoadDatabaseAndPlaylists()
 
 void TDMCore::TitlesLeftDatabase(const QStringList& paths)
 {
+    // Playlists left empty go from the file, the tree and the tabs.
+    const std::vector<DMPlayList*> hadTitles = savedPlaylists_.PlaylistsWithTitles();
+    musicDB_.PurgeFilesFromPlaylists(paths);
+    savedPlaylists_.DropEmptiedNodes(hadTitles);
     history_.RemoveFilesFromHistory(paths);
     wishlist_.RemoveFiles(paths);
     jingles_.RemoveFiles(paths);
@@ -405,6 +415,7 @@ void TDMCore::DetachDatabase()
     musicDB_.OnPlaylistChanged = nullptr;
     musicDB_.OnDeletePlaylist = nullptr;
     import_.OnTitlesChanged = nullptr;
+    import_.OnImportPlaylist = nullptr;
 }
 
 void TDMCore::UnloadDecks()

@@ -102,7 +102,8 @@ public:
     // The jingle cards ("~~JINGLE~~") and the jingle player's rules.
     TJingleList& Jingles() { return jingles_; }
     TJinglePlayer& Jingle() { return *jinglePlayer_; }
-    // Titles left the database: their history items, wishes and jingle cards go in one step.
+    // Titles left the database: their playlist entries (a playlist left empty with its node and
+    // tab), history items, wishes and jingle cards go in one step.
     void TitlesLeftDatabase(const QStringList& paths);
     // How a deck holds a title, for the row colours of every grid.
     TDeckRowState DeckStateOf(const TPlayerTitle* title) const;
@@ -118,6 +119,9 @@ public:
     std::function<void()> OnSaveWindowState;
     // Titles were imported or refreshed: trees and views are built anew.
     std::function<void()> OnTitlesChanged;
+    // An import playlist was selected and "ViewImportedPlaylist" is on: the navigator shows
+    // its playlist group.
+    std::function<void()> OnShowPlaylistGroup;
     // The output devices and the four players.
     AudioEngine& Audio() { return *audio_; }
     TSinglePlayer& Deck1() { return *deck1_; }

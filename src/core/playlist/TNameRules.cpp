@@ -30,11 +30,12 @@ bool TNameRules::Accept(const QString& text, bool checkExisting, const QStringLi
                              ok, 0);
             return false;
         case TVerdict::Exists:
-            questions.Notice(caption,
-                             QStringLiteral("Der angegebene Name \"%1\" existiert bereits!\n\nGeben "
-                                            "Sie bitte einen anderen Namen ein!")
-                                 .arg(text),
-                             ok, 2);
+            questions.Notice(
+                caption,
+                QStringLiteral("Der angegebene Name \"%1\" existiert bereits!\n\nGeben "
+                               "Sie bitte einen anderen Namen ein!")
+                    .arg(text),
+                ok, 2);
             return false;
     }
     return false;

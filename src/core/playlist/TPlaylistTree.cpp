@@ -116,9 +116,8 @@ void TPlaylistTree::Insert(TPlaylistNode* parent, std::unique_ptr<TPlaylistNode>
 {
     node->Parent = parent;
     auto& siblings = parent->Children;
-    const auto at = std::upper_bound(
-        siblings.begin(), siblings.end(), node,
-        [this](const auto& a, const auto& b) { return Less(*a, *b); });
+    const auto at = std::upper_bound(siblings.begin(), siblings.end(), node,
+                                     [this](const auto& a, const auto& b) { return Less(*a, *b); });
     siblings.insert(at, std::move(node));
 }
 

@@ -355,9 +355,7 @@ bool TSavedPlaylists::CanDrag(const TPlaylistNode* node)
 bool TSavedPlaylists::Drop(TPlaylistNode* node, TPlaylistNode* target)
 {
     if (!CanDrag(node)) return false;
-    TPlaylistNode* parent = !target              ? &tree_.Root()
-                            : target->IsPlaylist ? target->Parent
-                                                 : target;
+    TPlaylistNode* parent = !target ? &tree_.Root() : target->IsPlaylist ? target->Parent : target;
     if (!tree_.MoveNode(node, parent)) return false;
     RenamePlaylistsBelow(node);
     return true;
@@ -448,6 +446,15 @@ bool TSavedPlaylists::RemoveTitlesFromShownPlaylist(const TTitleList& titles)
     }
     FocusChanged();
     return true;
+}
+
+void TSavedPlaylists::SelectPlaylist(DMPlayList& playlist)
+{
+    TPlaylistNode* node = tree_.FindNodeOfObject(&playlist);
+    if (!node) return;
+    tree_.SelectOnly(node);
+    tree_.NotifyChanged();
+    FocusChanged();
 }
 
 // --- notifications of the database

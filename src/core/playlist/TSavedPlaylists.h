@@ -109,6 +109,9 @@ public:
     // playlist left empty goes with its node. False when nothing was removed.
     bool RemoveTitlesFromShownPlaylist(const TTitleList& titles);
 
+    // Selects, focuses and shows the playlist's node (an import playlist).
+    void SelectPlaylist(DMPlayList& playlist);
+
     // --- notifications of the database
     void PlaylistAdded(DMPlayList& playlist);
     void PlaylistChanged(DMPlayList& playlist);

@@ -104,6 +104,7 @@ private:
     void BindExport();
     // The playlist tree, the name dialog and the favourite tabs (TDMMainPlaylists.cpp).
     void BindPlaylists();
+    void CreatePlaylistBar();
     void ApplySavedPlaylistSettings();
     void DeletePlaylistViews();
     void ApplyListsSettings();

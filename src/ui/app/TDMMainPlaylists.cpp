@@ -12,7 +12,21 @@
 #include "ui/playlist/TPlaylistTreeView.h"
 
 #include <QDockWidget>
+#include <QToolBar>
 #include <QToolButton>
+
+namespace {
+
+// A toolbar entry that presses a panel's button: the panel keeps the one place of the command.
+QAction* AddTwin(QToolBar* bar, const char* name, const QString& text, QAbstractButton* twin)
+{
+    QAction* action = bar->addAction(text, twin, [twin] { twin->click(); });
+    action->setObjectName(QString::fromLatin1(name));
+    action->setEnabled(twin->isEnabled());
+    return action;
+}
+
+}  // namespace
 
 void TDMMain::BindPlaylists()
 {
@@ -25,15 +39,17 @@ void TDMMain::BindPlaylists()
         if (!core_->Loading()) MusicDb->ShowTitles(titles);
     };
     saved.Tabs().OnChanged = [this] { ActPlaylist->ShowTabs(core_->SavedPlaylists().Tabs()); };
-    ActPlaylist->OnSelectTab = [this](int index) {
-        core_->SavedPlaylists().SelectTab(index);
-    };
+    ActPlaylist->OnSelectTab = [this](int index) { core_->SavedPlaylists().SelectTab(index); };
     ActPlaylist->OnCloseTab = [this](int index) {
         core_->SavedPlaylists().CloseTab(index);
         // A refused close leaves the strip as the core has it.
         ActPlaylist->ShowTabs(core_->SavedPlaylists().Tabs());
     };
     ActPlaylist->ShowTabs(saved.Tabs());
+    core_->OnShowPlaylistGroup = [this] {
+        Panel(QStringLiteral("NavigatorPanel"))->show();
+        Navigator->ShowPlaylists();
+    };
 
     TActPlayListView* grid = ActPlaylist->Grid;
     grid->OnNewPlaylist = [this] { core_->SavedPlaylists().NewEmptyPlaylist(); };
@@ -42,6 +58,9 @@ void TDMMain::BindPlaylists()
     grid->OnScrollToActive = [this] {
         const int row = core_->ActPlayList().TitleRow(core_->ActiveTitle());
         if (row > 0) ActPlaylist->Grid->scrollTo(ActPlaylist->Grid->Model().index(row - 1, 1));
+    };
+    MusicDb->OnSaveSelectionAsPlaylist = [this](const TTitleList& titles) {
+        core_->SavedPlaylists().SaveSelectionAs(titles);
     };
     // TODO(options-dialog): OnOptions opens the options dialog once it exists.
     ActPlaylist->UpdateButtons();
@@ -68,6 +87,41 @@ void TDMMain::BindPlaylists()
             [fill] { fill(TPlaylistFill::Mode::Append); });
     connect(Navigator->InsertPlaylistBtn, &QToolButton::clicked, this,
             [fill] { fill(TPlaylistFill::Mode::Insert); });
+    CreatePlaylistBar();
+}
+
+void TDMMain::CreatePlaylistBar()
+{
+    addToolBarBreak();
+    auto* bar = addToolBar(QStringLiteral("Playliste"));
+    bar->setObjectName(QStringLiteral("PlaylistBar"));
+    bar->setMovable(false);
+    AddTwin(bar, "CreateNewEmptyPlaylist", QStringLiteral("Neue Playliste..."),
+            ActPlaylist->CreateNewEmptyPlaylistBtn);
+    AddTwin(bar, "tbSavePlaylist", QStringLiteral("Playliste speichern unter ..."),
+            ActPlaylist->SavePlaylistBtn);
+    AddTwin(bar, "PlaylistClearAll_Btn", QStringLiteral("Alle Titel entfernen"),
+            ActPlaylist->PlaylistClearAllBtn);
+    AddTwin(bar, "DeleteSelected_Btn", QStringLiteral("Auswahl entfernen (STRG + Entfernen)"),
+            ActPlaylist->DeleteSelectedBtn);
+    AddTwin(bar, "PlaylistRandom_Btn",
+            QStringLiteral("Titel in Playliste zufällig anordnen (STRG + R)"),
+            ActPlaylist->PlaylistRandomBtn);
+    AddTwin(bar, "PL_ViewFolder_Btn", QStringLiteral("Zeige Ordner im Musik Navigator"),
+            ActPlaylist->ViewFolderBtn);
+    bar->addSeparator();
+    // The database view's selection and the folder tree's, as the panels' buttons do.
+    AddTwin(bar, "TitleToPlaylistBtn", QStringLiteral("Auswahl als Playliste laden"),
+            MusicDb->LoadBtn);
+    AddTwin(bar, "TitleToPlaylistAndPlayBtn", QStringLiteral("Ausgewählte Titel abspielen"),
+            MusicDb->findChild<QToolButton*>(QStringLiteral("TitleToPlaylistAndPlay_Btn")));
+    AddTwin(bar, "PlayAllBtn", QStringLiteral("Alles abspielen"),
+            MusicDb->findChild<QToolButton*>(QStringLiteral("PlayAll_Btn")));
+    bar->addSeparator();
+    AddTwin(bar, "tbLoadFolderInPlaylist_Btn", QStringLiteral("Als Playliste verwenden"),
+            Navigator->LoadFolderBtn);
+    AddTwin(bar, "LoadFolderInPlaylistAndPlayBtn", QStringLiteral("Direkt abspielen"),
+            Navigator->findChild<QToolButton*>(QStringLiteral("LoadFolderInPlaylistAndPlay_Btn")));
 }
 
 void TDMMain::ApplySavedPlaylistSettings()

@@ -68,6 +68,8 @@ public:
     std::function<void()> OnTitlesEdited;
     // "Auswahl der Wunschliste hinzufügen" with the selected titles.
     std::function<void(const TTitleList&)> OnAddToWishlist;
+    // "Auswahl als Playliste speichern..." with the selected titles.
+    std::function<void(const TTitleList&)> OnSaveSelectionAsPlaylist;
 
     TDataView* Grid = nullptr;
     QLineEdit* FilterEdit = nullptr;

@@ -80,8 +80,7 @@ TMusicNavigator::TMusicNavigator(TFolderTree& tree, TSavedPlaylists& playlists, 
     Groups->addTab(lists, QStringLiteral("Playlisten"));
 
     connect(NewGroupBtn, &QToolButton::clicked, this, [&playlists] { playlists.NewGroup(); });
-    connect(NewSubgroupBtn, &QToolButton::clicked, this,
-            [&playlists] { playlists.NewSubgroup(); });
+    connect(NewSubgroupBtn, &QToolButton::clicked, this, [&playlists] { playlists.NewSubgroup(); });
     connect(SavePlaylistBtn, &QToolButton::clicked, this,
             [&playlists] { playlists.SaveUnderSelection(); });
     connect(LoadPlaylistBtn, &QToolButton::clicked, this,

@@ -83,7 +83,8 @@ TActPlayListView::TActPlayListView(TCurrentPlaylist& list, TPlaylistFill& fill, 
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDropIndicatorShown(true);
-    setContextMenuPolicy(Qt::CustomContextMenu);
+    // The menu opens when the right button is released, not when it is pressed.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     setWordWrap(false);
     verticalHeader()->hide();
     horizontalHeader()->setSectionsMovable(true);
@@ -106,8 +107,6 @@ TActPlayListView::TActPlayListView(TCurrentPlaylist& list, TPlaylistFill& fill, 
                 horizontalHeader()->visualIndex(TActPlayListModel::kFixedColumn), 0);
         }
     });
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { ShowContextMenu(viewport()->mapToGlobal(pos)); });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 list_.CurrentRow = current.isValid() ? current.row() + 1 : 0;
@@ -368,6 +367,12 @@ void TActPlayListView::mouseDoubleClickEvent(QMouseEvent* event)
     const QModelIndex index = indexAt(event->position().toPoint());
     if (!index.isValid() || index.column() == TActPlayListModel::kFixedColumn) return;
     if (OnPlayRow) OnPlayRow(index.row() + 1, !(event->modifiers() & Qt::ControlModifier));
+}
+
+void TActPlayListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (event->button() == Qt::RightButton) ShowContextMenu(event->globalPosition().toPoint());
 }
 
 void TActPlayListView::startDrag(Qt::DropActions)

@@ -47,9 +47,9 @@ TActPlaylistPanel::TActPlaylistPanel(TCurrentPlaylist& list, TPlaylistFill& fill
     DeleteSelectedBtn =
         button("DeleteSelectedBtn", QStringLiteral("Auswahl entfernen (STRG + Entfernen)"),
                QStyle::SP_DialogDiscardButton);
-    PlaylistRandomBtn =
-        button("PlaylistRandomBtn", QStringLiteral("Titel in Playliste zufällig anordnen (STRG + R)"),
-               QStyle::SP_BrowserReload);
+    PlaylistRandomBtn = button("PlaylistRandomBtn",
+                               QStringLiteral("Titel in Playliste zufällig anordnen (STRG + R)"),
+                               QStyle::SP_BrowserReload);
     RemoveDoubleTitlesBtn =
         button("RemoveDoubleTitles_Btn", QStringLiteral("Doppelte Titel aus Playliste entfernen"),
                QStyle::SP_FileDialogDetailedView);
@@ -58,9 +58,9 @@ TActPlaylistPanel::TActPlaylistPanel(TCurrentPlaylist& list, TPlaylistFill& fill
                                 QStyle::SP_MediaSeekForward);
     ViewFolderBtn = button("PL_ViewFolderBtn", QStringLiteral("Zeige Ordner im Musik Navigator"),
                            QStyle::SP_DirOpenIcon);
-    AddToWishlistBtn = button("PL_AddSelectedTitleToWishlist",
-                              QStringLiteral("Auswahl der Wunschliste hinzufügen"),
-                              QStyle::SP_ArrowRight);
+    AddToWishlistBtn =
+        button("PL_AddSelectedTitleToWishlist",
+               QStringLiteral("Auswahl der Wunschliste hinzufügen"), QStyle::SP_ArrowRight);
     AddToWishlistBtn->setToolButtonStyle(Qt::ToolButtonTextOnly);
     top->addStretch(1);
 

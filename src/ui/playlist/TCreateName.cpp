@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TCreateName::TCreateName(bool checkExisting, const QStringList& names,
-                         OperatorQuestions& questions, QWidget* parent)
+TCreateName::TCreateName(bool checkExisting, const QStringList& names, OperatorQuestions& questions,
+                         QWidget* parent)
     : QDialog(parent), questions_(questions), names_(names), checkExisting_(checkExisting)
 {
     setObjectName(QStringLiteral("CreateName"));

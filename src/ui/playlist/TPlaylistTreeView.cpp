@@ -1,5 +1,7 @@
 #include "TPlaylistTreeView.h"
 
+#include "TActPlayListView.h"
+
 #include "core/playlist/TSavedPlaylists.h"
 
 #include <QApplication>
@@ -116,8 +118,8 @@ void TPlaylistTreeView::Rebuild()
     const std::function<void(const TPlaylistNode&, QTreeWidgetItem*)> add =
         [&](const TPlaylistNode& parent, QTreeWidgetItem* parentItem) {
             for (const auto& child : parent.Children) {
-                auto* item = parentItem ? new QTreeWidgetItem(parentItem)
-                                        : new QTreeWidgetItem(this);
+                auto* item =
+                    parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(this);
                 TPlaylistNode* node = child.get();
                 item->setText(0, node->Text);
                 item->setData(0, kNodeRole, QVariant::fromValue<void*>(node));
@@ -126,9 +128,9 @@ void TPlaylistTreeView::Rebuild()
                     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
                     item->setCheckState(1, node->Fav ? Qt::Checked : Qt::Unchecked);
                 } else {
-                    item->setIcon(0, style()->standardIcon(node->Expanded
-                                                               ? QStyle::SP_DirOpenIcon
-                                                               : QStyle::SP_DirClosedIcon));
+                    item->setIcon(0,
+                                  style()->standardIcon(node->Expanded ? QStyle::SP_DirOpenIcon
+                                                                       : QStyle::SP_DirClosedIcon));
                 }
                 if (!TSavedPlaylists::CanDrag(node))
                     item->setFlags(item->flags() & ~Qt::ItemIsDragEnabled);
@@ -197,11 +199,14 @@ void TPlaylistTreeView::ShowContextMenu(const QPoint& globalPos)
             [this](bool on) { playlists_.SetUsePlaylistSubfolder(on); });
     menu.addSeparator();
     add(QStringLiteral("Playliste speichern..."), [this] { playlists_.SaveUnderSelection(); });
-    add(QStringLiteral("Auswahl löschen ..."), [this] { playlists_.RemoveSelection(); },
+    add(
+        QStringLiteral("Auswahl löschen ..."), [this] { playlists_.RemoveSelection(); },
         playlists_.Tree().Focused() != nullptr);
-    add(QStringLiteral("Playliste überschreiben..."), [this] { playlists_.OverwriteSelected(); },
+    add(
+        QStringLiteral("Playliste überschreiben..."), [this] { playlists_.OverwriteSelected(); },
         playlistFocused);
-    add(QStringLiteral("Umbenennen..."), [this] { playlists_.Rename(); },
+    add(
+        QStringLiteral("Umbenennen..."), [this] { playlists_.Rename(); },
         playlists_.Tree().Focused() != nullptr);
     menu.addSeparator();
     QMenu* sizes = menu.addMenu(QStringLiteral("Schriftgröße:"));
@@ -272,7 +277,7 @@ void TPlaylistTreeView::startDrag(Qt::DropActions)
     // The titles for the current playlist's grid, the names for the export panel.
     QStringList paths;
     for (const TTitleRef& title : playlists_.SelectedPlaylistTitles()) paths << title->FileName;
-    mime->setData(QStringLiteral("application/x-duomix-titles"), paths.join('\n').toUtf8());
+    mime->setData(QString::fromLatin1(TActPlayListView::kTitlesMime), paths.join('\n').toUtf8());
     QStringList names;
     for (const TPlaylistNode* selected : playlists_.Tree().SelectedNodesWithDescendants()) {
         if (selected->IsPlaylist && selected->Playlist) names << selected->Playlist->Name();

@@ -17,7 +17,7 @@ QString Render(const TPlaylistTree& tree)
 {
     QStringList lines;
     const std::function<void(const TPlaylistNode&, int)> walk = [&](const TPlaylistNode& n,
-                                                                     int depth) {
+                                                                    int depth) {
         for (const auto& c : n.Children) {
             lines << QString(depth * 2, ' ') + (c->IsGroup() ? "+" : "") + c->Text +
                          (c->Fav ? "*" : "");
@@ -91,10 +91,7 @@ struct TreeRig : MusicDBRig {
     }
     void Focus(const QString& path) { saved->Tree().SelectOnly(Node(path)); }
     QString Tabs() const { return saved->Tabs().Captions().join(" | "); }
-    QString CurrentTab() const
-    {
-        return saved->Tabs().At(saved->Tabs().Current()).caption;
-    }
+    QString CurrentTab() const { return saved->Tabs().At(saved->Tabs().Current()).caption; }
     QStringList Sections() const
     {
         QStringList out;
@@ -127,7 +124,9 @@ TEST(PlaylistTree, BuildsGroupsFromTheNamesInSiblingOrder)
          false,
          "+__Statistik\n  +2026\n    R\n+__Imported\n  I\n+Abend\n  X\n+party\n  A\n  B"},
         // Reversed order keeps groups first and system groups first among them.
-        {{"a", "b", "G\\x", "H\\y", "__Imported\\i"}, true, "+__Imported\n  i\n+H\n  y\n+G\n  x\nb\na"},
+        {{"a", "b", "G\\x", "H\\y", "__Imported\\i"},
+         true,
+         "+__Imported\n  i\n+H\n  y\n+G\n  x\nb\na"},
         // An empty part before a backslash is kept, an empty last part dropped.
         {{"\\Lead\\", "Tail\\"}, false, "+\n  Lead\nTail"},
     };
@@ -230,7 +229,8 @@ TEST(SavedPlaylists, DraggingNodes)
         const char* tree;
     } cases[] = {
         // Onto a group holding Mix and Mix (1): the first free text.
-        {"Mix", "Sets", true, "+__Imported\n  I\n+Sets\n  +Deep\n    Z\n  Mix\n  Mix (1)\n  Mix (2)"},
+        {"Mix", "Sets", true,
+         "+__Imported\n  I\n+Sets\n  +Deep\n    Z\n  Mix\n  Mix (1)\n  Mix (2)"},
         // Onto a playlist: beside it.
         {"Mix", "Sets\\Deep\\Z", true,
          "+__Imported\n  I\n+Sets\n  +Deep\n    Mix\n    Z\n  Mix\n  Mix (1)"},
@@ -242,9 +242,10 @@ TEST(SavedPlaylists, DraggingNodes)
         {"__Imported", "Sets", false, nullptr},
         {"Sets\\Deep", "", true, "+__Imported\n  I\n+Deep\n  Z\n+Sets\n  Mix\n  Mix (1)\nMix"},
     };
-    const QByteArray file = "[Mix]\r\nTitle_0=/m/a.mp3\r\n[Sets\\Mix]\r\nTitle_0=/m/b.mp3\r\n"
-                            "[Sets\\Mix (1)]\r\nTitle_0=/m/c.mp3\r\n[Sets\\Deep\\Z]\r\n"
-                            "Title_0=/m/d.mp3\r\n[__Imported\\I]\r\nTitle_0=/m/e.mp3\r\n";
+    const QByteArray file =
+        "[Mix]\r\nTitle_0=/m/a.mp3\r\n[Sets\\Mix]\r\nTitle_0=/m/b.mp3\r\n"
+        "[Sets\\Mix (1)]\r\nTitle_0=/m/c.mp3\r\n[Sets\\Deep\\Z]\r\n"
+        "Title_0=/m/d.mp3\r\n[__Imported\\I]\r\nTitle_0=/m/e.mp3\r\n";
     for (const auto& c : cases) {
         TreeRig rig;
         rig.Start(file);
@@ -268,8 +269,9 @@ TEST(SavedPlaylists, DraggingNodes)
 TEST(SavedPlaylists, RenamingAGroupRenamesSectionsAndTabCaptions)
 {
     TreeRig rig;
-    rig.Start("[Party\\2009\\Sommer]\r\nFavorite=1\r\nTitle_0=/m/a.mp3\r\n"
-              "[Party\\Winter]\r\nFavorite=1\r\nTitle_0=/m/b.mp3\r\n[Other]\r\nTitle_0=/m/c.mp3\r\n");
+    rig.Start(
+        "[Party\\2009\\Sommer]\r\nFavorite=1\r\nTitle_0=/m/a.mp3\r\n"
+        "[Party\\Winter]\r\nFavorite=1\r\nTitle_0=/m/b.mp3\r\n[Other]\r\nTitle_0=/m/c.mp3\r\n");
     EXPECT_EQ(rig.Tabs(), "Standard | Party\\2009\\Sommer | Party\\Winter");
     rig.Focus("Party");
     rig.typed = {"Fest"};
@@ -287,9 +289,10 @@ TEST(SavedPlaylists, RenamingAGroupRenamesSectionsAndTabCaptions)
 TEST(SavedPlaylists, TheDefaultTabStaysAndTakesTheCaptionStandard)
 {
     TreeRig rig;
-    rig.Start("[Standard]\r\nFavorite=1\r\nTitle_0=/m/a.mp3\r\n[Zeta]\r\nFavorite=1\r\n"
-              "Title_0=/m/d.mp3\r\n[Abend]\r\nFavorite=1\r\nTitle_0=/m/b.mp3\r\n"
-              "[~~LAST~~]\r\nTitle_0=/m/c.mp3\r\n");
+    rig.Start(
+        "[Standard]\r\nFavorite=1\r\nTitle_0=/m/a.mp3\r\n[Zeta]\r\nFavorite=1\r\n"
+        "Title_0=/m/d.mp3\r\n[Abend]\r\nFavorite=1\r\nTitle_0=/m/b.mp3\r\n"
+        "[~~LAST~~]\r\nTitle_0=/m/c.mp3\r\n");
     // The user's playlist captioned "Standard" lost its tab to the default playlist; the others
     // sort after the default tab whatever the file's order.
     EXPECT_EQ(rig.Tabs(), "Standard | Abend | Zeta");
@@ -356,8 +359,9 @@ TEST(SavedPlaylists, SaveAsOverwritesOnlyAfterYesAndKeepsTheSettingOnATickedNo)
 TEST(SavedPlaylists, RemovingAGroupErasesEveryPlaylistBelowAndItsTab)
 {
     TreeRig rig;
-    rig.Start("[Sets\\A]\r\nFavorite=1\r\nTitle_0=/m/a.mp3\r\n[Sets\\Deep\\B]\r\nTitle_0=/m/b.mp3\r\n"
-              "[Keep]\r\nTitle_0=/m/c.mp3\r\n");
+    rig.Start(
+        "[Sets\\A]\r\nFavorite=1\r\nTitle_0=/m/a.mp3\r\n[Sets\\Deep\\B]\r\nTitle_0=/m/b.mp3\r\n"
+        "[Keep]\r\nTitle_0=/m/c.mp3\r\n");
     rig.saved->SelectTab(1);
     rig.Focus("Sets");
     rig.questions.Script(kAnswerYes);
@@ -440,10 +444,28 @@ TEST(SavedPlaylists, TheDatabaseViewFollowsTheFocusOrTheSelectionBelow)
 
     rig.questions.Script(kAnswerYes);
     EXPECT_TRUE(rig.saved->RemoveTitlesFromShownPlaylist(rig.Titles({"b", "a"})));
-    EXPECT_EQ(rig.AskedText(), "Wollen Sie die selektierten Titel wirklich aus der Playliste "
-                               "entfernen?");
+    EXPECT_EQ(rig.AskedText(),
+              "Wollen Sie die selektierten Titel wirklich aus der Playliste "
+              "entfernen?");
     EXPECT_EQ(Render(rig.saved->Tree()), "+G\n  A") << "the emptied playlist goes";
     EXPECT_EQ(rig.Sections(), QStringList{"G\\A"});
+}
+
+TEST(SavedPlaylists, PlaylistsEmptiedByAPurgeGoWithTheirTabsAndEmptyGroups)
+{
+    TreeRig rig;
+    rig.Start(
+        "[A\\B\\Only]\r\nFavorite=1\r\nTitle_0=/m/a.mp3\r\n[A\\Keep]\r\nTitle_0=/m/b.mp3\r\n"
+        "[A\\C\\Gone]\r\nTitle_0=/m/a.mp3\r\n[A\\C\\Stays]\r\nTitle_0=/m/c.mp3\r\n");
+    rig.saved->SelectTab(1);
+    const auto before = rig.saved->PlaylistsWithTitles();
+    rig.db->PurgeFilesFromPlaylists({"/m/A.mp3"});
+    rig.saved->DropEmptiedNodes(before);
+    // B had no other child and goes with its playlist; C keeps its other playlist.
+    EXPECT_EQ(Render(rig.saved->Tree()), "+A\n  +C\n    Stays\n  Keep");
+    EXPECT_EQ(rig.Tabs(), "Standard");
+    EXPECT_TRUE(rig.Grid().isEmpty()) << "the default tab is shown";
+    EXPECT_EQ(rig.Sections(), (QStringList{"A\\Keep", "A\\C\\Stays"}));
 }
 
 }  // namespace
