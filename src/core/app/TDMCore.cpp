@@ -29,6 +29,7 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
                                 &services.clock}),
       actPlayList_({services.questions, services.wait, services.progress, services.clock}),
       navigator_(actPlayList_),
+      savedPlaylists_({musicDB_, actPlayList_, services.questions, settings_}),
       import_({musicDB_, services.questions, services.progress, services.wait, services.pump,
                services.clock},
               settings_.Ini),
@@ -88,7 +89,15 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
         };
     }
     actPlayList_.OnSaveTab = [this](const TTitleList& titles) {
-        if (DMPlayList* tab = currentTab_.Get()) tab->AssignTitles(titles);
+        if (DMPlayList* tab = savedPlaylists_.CurrentTabPlaylist()) tab->AssignTitles(titles);
+    };
+    musicDB_.OnPlaylistAdded = [this](DMPlayList& p) { savedPlaylists_.PlaylistAdded(p); };
+    musicDB_.OnPlaylistChanged = [this](DMPlayList& p) { savedPlaylists_.PlaylistChanged(p); };
+    musicDB_.OnDeletePlaylist = [this](DMPlayList& p, bool&) {
+        savedPlaylists_.PlaylistEmptied(p);
+    };
+    savedPlaylists_.OnPlayFromFirstRow = [this] {
+        if (deckControl_) deckControl_->PlayFromFirstRow();
     };
     // An emptied database: nothing may keep playing or showing its titles.
     musicDB_.OnClear = [this] {
@@ -96,6 +105,8 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
         deck2_->Stop(false);
         deck1_->SetTitle(nullptr);
         deck2_->SetTitle(nullptr);
+        savedPlaylists_.Tree().Clear();
+        savedPlaylists_.Tabs().Reset();
         actPlayList_.ShowPlaylist({});
         dataView_.Clear();
         dirTree_.Clear();
@@ -124,12 +135,17 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
         settings_.Ini.System.EnhFilter = on;
         WriteSetting(iniCtrl_, settings_, &settings_.Ini.System.EnhFilter);
     };
+    playlistFill_.SelectDefaultTab = [this] { return savedPlaylists_.SelectDefaultTab(); };
     playlistFill_.OnPlayFromFirstRow = [this] {
         if (deckControl_) deckControl_->PlayFromFirstRow();
     };
+    import_.OnImportPlaylist = [this](DMPlayList& playlist) {
+        savedPlaylists_.SelectPlaylist(playlist);
+        if (settings_.Ini.System.ViewImportedPlaylist && OnShowPlaylistGroup) OnShowPlaylistGroup();
+    };
     // After a new database the reloaded playlists give the default tab again.
     import_.OnTitlesChanged = [this] {
-        if (!currentTab_) ShowLastPlaylist();
+        if (!savedPlaylists_.CurrentTabPlaylist()) savedPlaylists_.Build();
         databaseEmpty_ = musicDB_.Count() == 0;
         if (OnTitlesChanged) OnTitlesChanged();
     };
@@ -261,10 +277,10 @@ void TDMCore::LoadDatabaseAndPlaylists()
     io_.wait.ShowWait(QStringLiteral("Duomix initialisieren"),
                       QStringLiteral("Playlisten werden geladen..."), false);
     musicDB_.LoadPlaylists();
-    // TODO(playlist-tree): build the playlist tree here.
     io_.wait.ShowWait(QStringLiteral("Duomix initialisieren"),
                       QStringLiteral("Letzte Playliste wird geladen..."), false);
-    ShowLastPlaylist();
+    // The tree, the tabs, and the playlist of the last tab in the current playlist.
+    savedPlaylists_.Build();
     RestoreDecks();
     actPlayList_.NextIndex = nextIndex;
     jingles_.LoadJingles();
@@ -272,6 +288,10 @@ void TDMCore::LoadDatabaseAndPlaylists()
 
 void TDMCore::TitlesLeftDatabase(const QStringList& paths)
 {
+    // Playlists left empty go from the file, the tree and the tabs.
+    const std::vector<DMPlayList*> hadTitles = savedPlaylists_.PlaylistsWithTitles();
+    musicDB_.PurgeFilesFromPlaylists(paths);
+    savedPlaylists_.DropEmptiedNodes(hadTitles);
     history_.RemoveFilesFromHistory(paths);
     wishlist_.RemoveFiles(paths);
     jingles_.RemoveFiles(paths);
@@ -305,20 +325,6 @@ bool TDMCore::SetActiveTitleNote(int note)
     dataView_.RefreshTitle(title);
     if (history_.OnChanged) history_.OnChanged();
     return true;
-}
-
-void TDMCore::ShowLastPlaylist()
-{
-    // The default tab "Standard" holds "~~LAST~~".
-    // TODO(playlist-tree): show the favourite tabs and select the tab of "LastPlaylist".
-    const QString last = QStringLiteral("~~LAST~~");
-    DMPlayList* playlist = musicDB_.FindPlaylist(last);
-    if (!playlist) playlist = musicDB_.CreateLastPlaylist();
-    currentTab_ = playlist;
-    TTitleList titles;
-    titles.reserve(playlist->Entries.size());
-    for (const DMPlayList::Entry& entry : playlist->Entries) titles.push_back(entry.title);
-    actPlayList_.ShowPlaylist(titles);
 }
 
 void TDMCore::RestoreDecks()
@@ -406,6 +412,7 @@ void TDMCore::DmClose()
         settings_.Controls.Dsp = dsp_->Positions();
         settings_.Controls.DspPresets = dsp_->StoredPresets();
         settings_.Controls.FilterColumns = dataSearch_.FilterColumns;
+        savedPlaylists_.StoreState();
         if (OnSaveWindowState) OnSaveWindowState();
         WriteSettingsAtClose(iniCtrl_, settings_);
         UnloadDecks();
@@ -436,7 +443,11 @@ void TDMCore::DetachDatabase()
     musicDB_.OnDeleteTitle = nullptr;
     musicDB_.OnTagsSaved = nullptr;
     musicDB_.InDeck = nullptr;
+    musicDB_.OnPlaylistAdded = nullptr;
+    musicDB_.OnPlaylistChanged = nullptr;
+    musicDB_.OnDeletePlaylist = nullptr;
     import_.OnTitlesChanged = nullptr;
+    import_.OnImportPlaylist = nullptr;
 }
 
 void TDMCore::UnloadDecks()

@@ -14,6 +14,7 @@
 #include "core/playlist/TJingleList.h"
 #include "core/playlist/TPlaylistFill.h"
 #include "core/playlist/TPlaylistNavigator.h"
+#include "core/playlist/TSavedPlaylists.h"
 #include "core/playlist/TWishlist.h"
 
 #include "core/musicdb/DMMusicDB.h"
@@ -118,7 +119,8 @@ public:
     TSpectrumFeed& Spectrum() { return *spectrum_; }
     // Pause, Ctrl+F11 and the media keys.
     TTransportKeys& TransportKeys() { return *transportKeys_; }
-    // Titles left the database: their history items, wishes and jingle cards go in one step.
+    // Titles left the database: their playlist entries (a playlist left empty with its node and
+    // tab), history items, wishes and jingle cards go in one step.
     void TitlesLeftDatabase(const QStringList& paths);
     // How a deck holds a title, for the row colours of every grid.
     TDeckRowState DeckStateOf(const TPlayerTitle* title) const;
@@ -134,6 +136,9 @@ public:
     std::function<void()> OnSaveWindowState;
     // Titles were imported or refreshed: trees and views are built anew.
     std::function<void()> OnTitlesChanged;
+    // An import playlist was selected and "ViewImportedPlaylist" is on: the navigator shows
+    // its playlist group.
+    std::function<void()> OnShowPlaylistGroup;
     // The output devices and the four players.
     AudioEngine& Audio() { return *audio_; }
     TSinglePlayer& Deck1() { return *deck1_; }
@@ -199,12 +204,13 @@ public:
     void SetMountContainers(const QStringList& folders) { mountContainers_ = folders; }
 
     // The playlist of the selected favourite tab.
-    DMPlayList* CurrentTabPlaylist() const { return currentTab_.Get(); }
+    DMPlayList* CurrentTabPlaylist() const { return savedPlaylists_.CurrentTabPlaylist(); }
+    // The playlist tree, the favourite tabs and their commands.
+    TSavedPlaylists& SavedPlaylists() { return savedPlaylists_; }
 
 private:
     void Post(DmMessage message, qintptr first = 0);
     void LoadDatabaseAndPlaylists();
-    void ShowLastPlaylist();
     void RestoreDecks();
     void StopAllPlayers();
     void DetachDatabase();
@@ -231,7 +237,7 @@ private:
     DMMusicDB musicDB_;
     TCurrentPlaylist actPlayList_;
     TPlaylistNavigator navigator_;
-    TPlayListRef currentTab_;
+    TSavedPlaylists savedPlaylists_;
     TFolderImport import_;
     THistory history_;
     TWishlist wishlist_;

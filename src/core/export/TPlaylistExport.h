@@ -4,8 +4,7 @@
 #include <QStringList>
 
 // The playlist file written beside the files of an exported playlist, so that a player in the
-// car or on another system plays them in the list's order. Waits for drops from the playlist
-// tree: TODO(playlist-tree) call it when a playlist is exported.
+// car or on another system plays them in the list's order.
 class TPlaylistExport {
 public:
     // "<name>.m3u8"; separators and a leading dot of the name become "_", so a list name

@@ -162,6 +162,9 @@ public:
     // Writes a playlist with titles as a new section and takes it into the list; an empty one
     // stays with the caller (returned back).
     std::unique_ptr<DMPlayList> AddPlaylist(std::unique_ptr<DMPlayList> playlist);
+    // Takes a playlist into the list also when it is empty (a new one the operator fills later);
+    // one with titles is written as a new section.
+    DMPlayList* KeepPlaylist(std::unique_ptr<DMPlayList> playlist);
     // Erases the section and unregisters the playlist; the object goes to the caller.
     std::unique_ptr<DMPlayList> ErasePlaylist(DMPlayList* playlist);
     void PurgeFilesFromPlaylists(const QStringList& paths);

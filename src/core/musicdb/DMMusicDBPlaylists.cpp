@@ -134,6 +134,17 @@ std::unique_ptr<DMPlayList> DMMusicDB::AddPlaylist(std::unique_ptr<DMPlayList> p
     return nullptr;
 }
 
+DMPlayList* DMMusicDB::KeepPlaylist(std::unique_ptr<DMPlayList> playlist)
+{
+    if (!playlist) return nullptr;
+    DMPlayList* raw = playlist.get();
+    if (auto empty = AddPlaylist(std::move(playlist))) {
+        empty->Database = this;
+        playlists_.push_back(std::move(empty));
+    }
+    return raw;
+}
+
 std::unique_ptr<DMPlayList> DMMusicDB::ErasePlaylist(DMPlayList* playlist)
 {
     if (!playlist) return nullptr;

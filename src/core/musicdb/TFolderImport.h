@@ -40,8 +40,7 @@ public:
 
     TFolderImport(Services services, INI_IMAGE& ini) : io_(services), ini_(ini) {}
 
-    // An import playlist was created.
-    // TODO(playlist-tree): select its node (with "ViewImportedPlaylist"); nothing listens yet.
+    // An import playlist was created: its node is selected in the playlist tree.
     std::function<void(DMPlayList& playlist)> OnImportPlaylist;
     // Titles were added or changed: the trees and views are built anew.
     std::function<void()> OnTitlesChanged;

@@ -1,5 +1,7 @@
 #include "TCurrentPlaylist.h"
 
+#include "TSameSongIndex.h"
+
 #include "core/base/Clock.h"
 #include "core/base/OperatorQuestions.h"
 #include "core/base/ProgressRunner.h"
@@ -33,6 +35,15 @@ bool TCurrentPlaylist::SameSong(const TPlayerTitle* a, const TPlayerTitle* b)
                0 &&
            QString::localeAwareCompare(a->GetTitle().toLower(), b->GetTitle().toLower()) == 0 &&
            std::fabs(double(a->Length) - double(b->Length)) < 5.0;
+}
+
+std::unique_ptr<TSameSongIndex> TCurrentPlaylist::ListedSongs() const
+{
+    // Without the check flag nothing is a duplicate.
+    if (!CheckEntries) return nullptr;
+    auto index = std::make_unique<TSameSongIndex>();
+    for (const Row& row : rows_) index->Add(row.title.Get());
+    return index;
 }
 
 bool TCurrentPlaylist::IsInCurrentPlaylist(const TPlayerTitle* title) const
@@ -90,16 +101,18 @@ void TCurrentPlaylist::AppendTitles(const TTitleList& titles, bool check, bool s
         BatchEnd end{io_.questions, io_.wait};
         io_.wait.SetStatusMaximum(int(titles.size()));
         int lastAnswer = kAnswerYes;
+        const std::unique_ptr<TSameSongIndex> listed = check ? ListedSongs() : nullptr;
         for (size_t i = 0; i < titles.size(); ++i) {
             TPlayerTitle* title = titles[i].Get();
             if (!title) continue;
             bool add = true;
-            if (check && IsInCurrentPlaylist(title)) {
+            if (listed && listed->Contains(title)) {
                 if (!io_.questions.DoNotAskAgain()) AskDuplicate(*title, lastAnswer);
                 add = lastAnswer == kAnswerYes;
             }
             if (add) {
                 FillRow(RowCount(), *title);
+                if (listed) listed->Add(title);
                 if (firstAdded < 0) firstAdded = RowCount() - 1;
             }
             io_.wait.SetStatusPosition(int(i) + 1);
@@ -117,16 +130,18 @@ void TCurrentPlaylist::InsertTitles(const TTitleList& titles)
         io_.wait.SetStatusMaximum(int(titles.size()));
         int position = IsDataRow(CurrentRow) ? CurrentRow : RowCount();
         int lastAnswer = kAnswerYes;
+        const std::unique_ptr<TSameSongIndex> listed = ListedSongs();
         for (size_t i = 0; i < titles.size(); ++i) {
             TPlayerTitle* title = titles[i].Get();
             if (!title) continue;
             bool add = true;
-            if (IsInCurrentPlaylist(title)) {
+            if (listed && listed->Contains(title)) {
                 if (!io_.questions.DoNotAskAgain()) AskDuplicate(*title, lastAnswer);
                 add = lastAnswer == kAnswerYes;
             }
             if (add) {
                 FillRow(position, *title);
+                if (listed) listed->Add(title);
                 ++position;
             }
             io_.wait.SetStatusPosition(int(i) + 1);

@@ -5,9 +5,11 @@
 #include "core/titles/TPlayerTitle.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class Clock;
+class TSameSongIndex;
 class OperatorQuestions;
 class ProgressRunner;
 class WaitIndicator;
@@ -89,6 +91,8 @@ private:
     void DeleteRow(int row);
     void MoveRow(int from, int to);
     bool AskDuplicate(const TPlayerTitle& title, int& lastAnswer);
+    // The rows' titles for the duplicate check of a batch; none while the check flag is off.
+    std::unique_ptr<TSameSongIndex> ListedSongs() const;
     void Changed();
 
     Services io_;

@@ -8,8 +8,7 @@ void TPlaylistFill::Fill(const TTitleList& titles, Mode mode, Source source)
     const bool fromView = source == Source::DatabaseView;
     switch (mode) {
         case Mode::Load:
-            // TODO(playlist-tree): select the favourite tab of "~~LAST~~" first; until the
-            // favourite tabs exist the list always shows that playlist.
+            if (SelectDefaultTab && !SelectDefaultTab()) return;
             list_.ShowPlaylist({});
             list_.AppendTitles(titles, fromView, fromView);
             list_.NextIndex = 1;

@@ -21,6 +21,9 @@ public:
 
     // Set by the core: the decks play the current playlist from its first row.
     std::function<void()> OnPlayFromFirstRow;
+    // Set by the core: selects the default tab ("~~LAST~~"); false when it has none, and the
+    // loading commands then do nothing. Unset, the list is taken as showing it.
+    std::function<bool()> SelectDefaultTab;
 
     // No titles change nothing.
     void Fill(const TTitleList& titles, Mode mode, Source source);

@@ -18,6 +18,7 @@
 #include "ui/musicdb/TSelectFolder.h"
 #include "ui/playlist/TActPlayListView.h"
 #include "ui/playlist/TActPlaylistPanel.h"
+#include "ui/playlist/TPlaylistTreeView.h"
 #include "ui/views/TDataView.h"
 #include "ui/views/TDirTreeView.h"
 #include "ui/widgets/TLcdMatrix.h"
@@ -131,7 +132,8 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
                                  core_->PlaylistFill(), core_->Settings().Controls},
                                 Panel(QStringLiteral("MusicDBPanel")));
     Panel(QStringLiteral("MusicDBPanel"))->setWidget(MusicDb);
-    Navigator = new TMusicNavigator(core_->DirTree(), Panel(QStringLiteral("NavigatorPanel")));
+    Navigator = new TMusicNavigator(core_->DirTree(), core_->SavedPlaylists(),
+                                    Panel(QStringLiteral("NavigatorPanel")));
     Panel(QStringLiteral("NavigatorPanel"))->setWidget(Navigator);
     ConnectMusicDb();
     ArrangeDefaultLayout();
@@ -143,6 +145,7 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
     BindMonitor();
     BindWindowKeys();
     BindTags();
+    BindPlaylists();
 
     // The window is placed before the settings are read: its position is read ahead.
     TControlSettings& controls = core_->Settings().Controls;
@@ -163,6 +166,7 @@ TDMMain::~TDMMain()
     MusicDb = nullptr;
     UnbindMonitor();
     DeleteListPanels();
+    DeletePlaylistViews();
     core_.reset();
 }
 
@@ -428,13 +432,20 @@ void TDMMain::ConnectMusicDb()
                                           TPlaylistFill::Source::FolderTree);
     });
 
-    // F5 and F7 are consumed even while their panel is hidden.
+    // F5, F6 and F7 are consumed even while their panel is hidden.
     auto* folderKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
     connect(folderKey, &QShortcut::activated, this, [this] {
         if (!Panel(QStringLiteral("NavigatorPanel"))->isVisible()) return;
         Navigator->ShowFolders();
         QCoreApplication::processEvents();
         Navigator->DirTree->setFocus();
+    });
+    auto* playlistsKey = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    connect(playlistsKey, &QShortcut::activated, this, [this] {
+        if (!Panel(QStringLiteral("NavigatorPanel"))->isVisible()) return;
+        Navigator->ShowPlaylists();
+        QCoreApplication::processEvents();
+        Navigator->PlaylistTree->setFocus();
     });
     auto* gridKey = new QShortcut(QKeySequence(Qt::Key_F7), this);
     connect(gridKey, &QShortcut::activated, this, [this] {
@@ -582,10 +593,7 @@ void TDMMain::ApplyPlaylistSettings()
     grid->ResolveTitles = [this](const QStringList& paths) {
         return core_->TitlesOfPaths(paths, TOutsideFiles::Skip);
     };
-    // Unset, their menu entries stay disabled and their keys are not taken:
-    // TODO(playlist-tree): OnNewPlaylist, OnSavePlaylist (Ctrl+S).
-    // TODO(locate-from-playlist): OnShowFolder (Ctrl+O), as the decks' folder buttons do.
-    // TODO(scroll-to-active): OnScrollToActive. TODO(options-dialog): OnOptions.
+    ApplySavedPlaylistSettings();
 }
 
 void TDMMain::SaveWindowState()

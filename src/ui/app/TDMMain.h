@@ -124,6 +124,11 @@ private:
     void BindTags();
     void RefreshTagPanel();
     TTitleList FolderSelectionWithSubfolders() const;
+    // The playlist tree, the name dialog and the favourite tabs (TDMMainPlaylists.cpp).
+    void BindPlaylists();
+    void CreatePlaylistBar();
+    void ApplySavedPlaylistSettings();
+    void DeletePlaylistViews();
     void ApplyListsSettings();
     void SaveListsState();
     // Before the core goes: the panels let go of its lists.

@@ -3,6 +3,8 @@
 #include "TExportFiles.h"
 #include "core/export/TDriveValues.h"
 #include "core/export/TExporter.h"
+#include "core/export/TPlaylistExport.h"
+#include "ui/playlist/TCreateName.h"
 #include "ui/widgets/TValueView.h"
 
 #include <QApplication>
@@ -13,7 +15,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
@@ -287,21 +288,19 @@ void TExportPanel::NewFolder()
 {
     QTreeWidgetItem* node = SelectedNode();
     if (!node) return;
-    // TODO(create-name-dialog) the shared name dialog with its list of existing names.
-    const QString name = QInputDialog::getText(this, QStringLiteral("Neues Verzeichniss..."),
-                                               QStringLiteral("Name:"));
-    if (name.isEmpty()) return;
-    for (int i = 0; i < node->childCount(); ++i) {
-        if (node->child(i)->text(0) == name) return;  // exists already
-    }
-    if (!TExportFolder::CreateFolder(NodePath(node), name)) {
+    QStringList names;
+    for (int i = 0; i < node->childCount(); ++i) names << node->child(i)->text(0);
+    const std::optional<QString> name =
+        TCreateName::Execute(this, true, names, QString(), questions_);
+    if (!name) return;
+    if (!TExportFolder::CreateFolder(NodePath(node), *name)) {
         questions_.Notice(
             QStringLiteral("Fehler"),
-            QStringLiteral("Das Verzeichniss \"%1\" konnte nicht erstellt werden!").arg(name),
+            QStringLiteral("Das Verzeichniss \"%1\" konnte nicht erstellt werden!").arg(*name),
             QStringLiteral("Ok"), int(MessagePicture::Error));
         return;
     }
-    QTreeWidgetItem* child = AddPath(node, name);
+    QTreeWidgetItem* child = AddPath(node, *name);
     ExportTree->scrollToItem(child);
     ExportTree->setCurrentItem(child);
 }
@@ -387,10 +386,22 @@ bool TExportPanel::HandleDrop(QObject* target, QDropEvent* event)
         });
         return true;
     }
-    // TODO(playlist-tree) drops of playlists from the playlist tree, with the m3u8 beside them.
     const QStringList paths =
         QString::fromUtf8(event->mimeData()->data(QString::fromLatin1(kTitlesMime)))
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QTimer::singleShot(0, this, [this, paths] { ExportFiles(paths); });
+    // A playlist dragged from the playlist tree gets its m3u8 beside the copies.
+    const QStringList playlists =
+        QString::fromUtf8(event->mimeData()->data(QString::fromLatin1(kPlaylistsMime)))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QTimer::singleShot(0, this, [this, paths, playlists] {
+        QTreeWidgetItem* node = SelectedNode();
+        if (!ExportFiles(paths) || !node || playlists.size() != 1) return;
+        const QDir target(NodePath(node));
+        QStringList copied;
+        for (const QString& source : paths) {
+            if (target.exists(QFileInfo(source).fileName())) copied << source;
+        }
+        TPlaylistExport::Write(target.path(), playlists.first(), copied);
+    });
     return true;
 }

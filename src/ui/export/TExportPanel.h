@@ -24,6 +24,8 @@ class TExportPanel : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kTitlesMime = "application/x-duomix-titles";
+    // Names of playlists dragged from the playlist tree, one a line.
+    static constexpr const char* kPlaylistsMime = "application/x-duomix-playlists";
 
     TExportPanel(OperatorQuestions& questions, QString& lastExportPath, QWidget* parent = nullptr);
 

@@ -93,6 +93,13 @@ TMusicDbPanel::TMusicDbPanel(Parts parts, QWidget* parent)
                            [this] { RemoveSelected(); });
         remove->setObjectName(QStringLiteral("DeleteSelectedTitles"));
         remove->setEnabled(OnRemoveSelected != nullptr && !Grid->SelectedRows().empty());
+        QAction* saveAs =
+            menu.addAction(QStringLiteral("Auswahl als Playliste speichern..."), this, [this] {
+                if (OnSaveSelectionAsPlaylist)
+                    OnSaveSelectionAsPlaylist(view_.Titles(Grid->SelectedRows()));
+            });
+        saveAs->setObjectName(QStringLiteral("SaveSelectedAsPlaylist"));
+        saveAs->setEnabled(bool(OnSaveSelectionAsPlaylist));
         menu.addSeparator();
         menu.addAction(PrintBtn->text(), this, &TMusicDbPanel::PrintMusicDb);
         menu.exec(Grid->viewport()->mapToGlobal(pos));
@@ -197,7 +204,7 @@ void TMusicDbPanel::CreateBar()
     WriteModeBtn =
         AddButton(tools, "WriteMode_Btn", QStringLiteral("Musik DB im Schreibmodus"), true);
     connect(WriteModeBtn, &QToolButton::toggled, this, &TMusicDbPanel::SetWriteMode);
-    LoadBtn = AddButton(tools, "TitleToPlaylist_Btn", QStringLiteral("Auswahl als Playliste laden"),
+    LoadBtn = AddButton(tools, "TitleToPlaylist_Btn", QStringLiteral("Auswahl Playliste verwenden"),
                         false);
     connect(LoadBtn, &QToolButton::clicked, this,
             [this] { FillPlaylist(TPlaylistFill::Mode::Load); });

@@ -77,6 +77,8 @@ public:
     std::function<void(TPlayerTitle*)> OnPreListen;
     // "Auswahl der Wunschliste hinzufügen" with the selected titles.
     std::function<void(const TTitleList&)> OnAddToWishlist;
+    // "Auswahl als Playliste speichern..." with the selected titles.
+    std::function<void(const TTitleList&)> OnSaveSelectionAsPlaylist;
 
     TDataView* Grid = nullptr;
     QLineEdit* FilterEdit = nullptr;

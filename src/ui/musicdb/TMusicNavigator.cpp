@@ -1,12 +1,16 @@
 #include "TMusicNavigator.h"
 
+#include "core/playlist/TSavedPlaylists.h"
+#include "ui/playlist/TPlaylistTreeView.h"
 #include "ui/views/TDirTreeView.h"
 
+#include <QGridLayout>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TMusicNavigator::TMusicNavigator(TFolderTree& tree, QWidget* parent) : QWidget(parent)
+TMusicNavigator::TMusicNavigator(TFolderTree& tree, TSavedPlaylists& playlists, QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("MusicNavigator"));
     auto* layout = new QVBoxLayout(this);
@@ -40,6 +44,63 @@ TMusicNavigator::TMusicNavigator(TFolderTree& tree, QWidget* parent) : QWidget(p
     DirTree = new TDirTreeView(tree, folders);
     column->addWidget(DirTree, 1);
     Groups->addTab(folders, QStringLiteral("Importierte Verzeichnisse"));
+
+    auto* lists = new QWidget(Groups);
+    lists->setObjectName(QStringLiteral("PlaylistGroup"));
+    auto* listColumn = new QVBoxLayout(lists);
+    listColumn->setContentsMargins(2, 2, 2, 2);
+    auto* listBar = new QGridLayout;
+    listBar->setSpacing(1);
+    int slot = 0;
+    auto listButton = [lists, listBar, &slot](const char* name, const QString& text) {
+        auto* b = new QToolButton(lists);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(text);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        listBar->addWidget(b, slot / 2, slot % 2);
+        ++slot;
+        return b;
+    };
+    LoadPlaylistBtn = listButton("LoadPlaylist_Btn", QStringLiteral("Playliste verwenden"));
+    LoadPlaylistAndPlayBtn =
+        listButton("LoadPlaylistAndPlay_Btn", QStringLiteral("Playliste abspielen"));
+    AddPlaylistBtn = listButton("AddPlaylistToPlaylist_Btn", QStringLiteral("Playliste anhängen"));
+    InsertPlaylistBtn =
+        listButton("InsertPlaylistIntoPlaylist_Btn", QStringLiteral("Playliste einfügen"));
+    NewGroupBtn = listButton("NewPlaylistGroup_Btn", QStringLiteral("Neue Gruppe..."));
+    NewSubgroupBtn = listButton("NewPlaylistSubgroup_Btn", QStringLiteral("Neue Untergruppe..."));
+    SavePlaylistBtn = listButton("SavePlaylist_Btn", QStringLiteral("Playliste speichern..."));
+    UseSubfolderBtn =
+        listButton("UsePlaylistSubfolder_Btn", QStringLiteral("Unterordner darstellen"));
+    UseSubfolderBtn->setCheckable(true);
+    UseSubfolderBtn->setChecked(playlists.UsePlaylistSubfolder());
+    listColumn->addLayout(listBar);
+    PlaylistTree = new TPlaylistTreeView(playlists, lists);
+    listColumn->addWidget(PlaylistTree, 1);
+    Groups->addTab(lists, QStringLiteral("Playlisten"));
+
+    connect(NewGroupBtn, &QToolButton::clicked, this, [&playlists] { playlists.NewGroup(); });
+    connect(NewSubgroupBtn, &QToolButton::clicked, this, [&playlists] { playlists.NewSubgroup(); });
+    connect(SavePlaylistBtn, &QToolButton::clicked, this,
+            [&playlists] { playlists.SaveUnderSelection(); });
+    connect(LoadPlaylistBtn, &QToolButton::clicked, this,
+            [&playlists] { playlists.OpenFocused(false); });
+    connect(LoadPlaylistAndPlayBtn, &QToolButton::clicked, this,
+            [&playlists] { playlists.OpenFocused(true); });
+    connect(UseSubfolderBtn, &QToolButton::toggled, this,
+            [&playlists](bool on) { playlists.SetUsePlaylistSubfolder(on); });
+    connect(Groups, &QTabWidget::currentChanged, this,
+            [this, &playlists] { playlists.SetPlaylistGroupActive(PlaylistsShown()); });
+}
+
+bool TMusicNavigator::PlaylistsShown() const
+{
+    return Groups->currentIndex() == 1;
+}
+
+void TMusicNavigator::ShowPlaylists()
+{
+    Groups->setCurrentIndex(1);
 }
 
 bool TMusicNavigator::FoldersShown() const

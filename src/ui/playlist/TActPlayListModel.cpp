@@ -70,6 +70,12 @@ void TActPlayListModel::SetHeaderText(int modelColumn, const QString& text)
     emit headerDataChanged(Qt::Horizontal, modelColumn, modelColumn);
 }
 
+void TActPlayListModel::RefreshCells()
+{
+    if (rowCount() == 0) return;
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 void TActPlayListModel::Refresh()
 {
     beginResetModel();

@@ -34,6 +34,8 @@ public:
     void SetHeaderText(int modelColumn, const QString& text);
 
     void Refresh();
+    // Every cell anew, the rows staying the same.
+    void RefreshCells();
 
     std::function<TDeckRowState(const TPlayerTitle*)> DeckStateOf;
     QColor MissingFileColour = QColor(0xB0, 0x30, 0x30);

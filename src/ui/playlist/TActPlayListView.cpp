@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollBar>
 #include <QWidgetAction>
 
 namespace {
@@ -82,7 +83,8 @@ TActPlayListView::TActPlayListView(TCurrentPlaylist& list, TPlaylistFill& fill, 
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDropIndicatorShown(true);
-    setContextMenuPolicy(Qt::CustomContextMenu);
+    // The menu opens when the right button is released, not when it is pressed.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     setWordWrap(false);
     verticalHeader()->hide();
     horizontalHeader()->setSectionsMovable(true);
@@ -105,8 +107,6 @@ TActPlayListView::TActPlayListView(TCurrentPlaylist& list, TPlaylistFill& fill, 
                 horizontalHeader()->visualIndex(TActPlayListModel::kFixedColumn), 0);
         }
     });
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { ShowContextMenu(viewport()->mapToGlobal(pos)); });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 list_.CurrentRow = current.isValid() ? current.row() + 1 : 0;
@@ -180,9 +180,73 @@ std::vector<int> TActPlayListView::SelectedRows() const
 
 void TActPlayListView::SyncFromList()
 {
+    // A reset would scroll to the top and drop the selection: a rating or a counted play must
+    // not hide the title on air.
+    // The model reads the list directly; the header still counts the rows the view knows.
+    if (verticalHeader()->count() == list_.DataRowCount()) {
+        model_->RefreshCells();
+        const QModelIndex current = currentIndex();
+        if (list_.IsDataRow(list_.CurrentRow) &&
+            (!current.isValid() || current.row() != list_.CurrentRow - 1)) {
+            setCurrentIndex(model_->index(list_.CurrentRow - 1, 1));
+        }
+        return;
+    }
+    const int scroll = verticalScrollBar()->value();
+    const int sideways = horizontalScrollBar()->value();
     model_->Refresh();
-    if (list_.IsDataRow(list_.CurrentRow)) {
-        setCurrentIndex(model_->index(list_.CurrentRow - 1, 1));
+    if (list_.IsDataRow(list_.CurrentRow)) setCurrentIndex(model_->index(list_.CurrentRow - 1, 1));
+    verticalScrollBar()->setValue(scroll);
+    horizontalScrollBar()->setValue(sideways);
+}
+
+const std::function<void()>* TActPlayListView::Callback(TCommand command) const
+{
+    switch (command) {
+        case TCommand::NewPlaylist:
+            return &OnNewPlaylist;
+        case TCommand::SavePlaylist:
+            return &OnSavePlaylist;
+        case TCommand::ShowFolder:
+            return &OnShowFolder;
+        case TCommand::ScrollToActive:
+            return &OnScrollToActive;
+        case TCommand::Options:
+            return &OnOptions;
+        default:
+            return nullptr;
+    }
+}
+
+bool TActPlayListView::CanRun(TCommand command) const
+{
+    const std::function<void()>* callback = Callback(command);
+    return !callback || bool(*callback);
+}
+
+void TActPlayListView::RunCommand(TCommand command)
+{
+    if (const std::function<void()>* callback = Callback(command)) {
+        if (*callback) (*callback)();
+        return;
+    }
+    switch (command) {
+        case TCommand::ClearAll:
+            if (list_.ClearAll()) SyncFromList();
+            break;
+        case TCommand::RemoveSelected:
+            RemoveSelectedRows();
+            break;
+        case TCommand::Shuffle:
+            list_.Shuffle();
+            SyncFromList();
+            break;
+        case TCommand::RemoveDuplicates:
+            list_.RemoveDuplicates();
+            SyncFromList();
+            break;
+        default:
+            break;
     }
 }
 
@@ -207,24 +271,20 @@ void TActPlayListView::ShowContextMenu(const QPoint& globalPos)
         if (action) QObject::connect(a, &QAction::triggered, &menu, action);
         return a;
     };
-    add(QStringLiteral("Neue Playliste..."), OnNewPlaylist);
-    add(QStringLiteral("Playliste speichern unter ..."), OnSavePlaylist);
-    add(QStringLiteral("Alle Titel entfernen"), [this] {
-        if (list_.ClearAll()) SyncFromList();
-    });
-    add(QStringLiteral("Auswahl entfernen (STRG + Entfernen)"), [this] { RemoveSelectedRows(); });
-    add(QStringLiteral("Titel in Playliste zufällig anordnen (STRG + R)"), [this] {
-        list_.Shuffle();
-        SyncFromList();
-    });
-    add(QStringLiteral("Zeige Ordner im Musik Navigator"), OnShowFolder);
+    const auto command = [this, &add](const QString& text, TCommand c) {
+        add(text, CanRun(c) ? std::function<void()>([this, c] { RunCommand(c); }) : nullptr);
+    };
+    command(QStringLiteral("Neue Playliste..."), TCommand::NewPlaylist);
+    command(QStringLiteral("Playliste speichern unter ..."), TCommand::SavePlaylist);
+    command(QStringLiteral("Alle Titel entfernen"), TCommand::ClearAll);
+    command(QStringLiteral("Auswahl entfernen (STRG + Entfernen)"), TCommand::RemoveSelected);
+    command(QStringLiteral("Titel in Playliste zufällig anordnen (STRG + R)"), TCommand::Shuffle);
+    command(QStringLiteral("Zeige Ordner im Musik Navigator"), TCommand::ShowFolder);
     add(QStringLiteral("Selektierten Titel vorhören"), OnPreListen)
         ->setObjectName(QStringLiteral("tbAPPrePlaySelectedTitleBtn"));
-    add(QStringLiteral("Doppelte Titel aus Playliste entfernen"), [this] {
-        list_.RemoveDuplicates();
-        SyncFromList();
-    });
-    add(QStringLiteral("Aktiver Titel in sichtbaren Bereich scrollen"), OnScrollToActive);
+    command(QStringLiteral("Doppelte Titel aus Playliste entfernen"), TCommand::RemoveDuplicates);
+    command(QStringLiteral("Aktiver Titel in sichtbaren Bereich scrollen"),
+            TCommand::ScrollToActive);
     menu.addSeparator();
     QMenu* sizes = menu.addMenu(QStringLiteral("Schriftgröße:"));
     for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20}) {
@@ -262,7 +322,7 @@ void TActPlayListView::ShowContextMenu(const QPoint& globalPos)
         });
     }
     menu.addSeparator();
-    add(QStringLiteral("Optionen..."), OnOptions);
+    command(QStringLiteral("Optionen..."), TCommand::Options);
     menu.exec(globalPos);
 }
 
@@ -309,6 +369,12 @@ void TActPlayListView::mouseDoubleClickEvent(QMouseEvent* event)
     const QModelIndex index = indexAt(event->position().toPoint());
     if (!index.isValid() || index.column() == TActPlayListModel::kFixedColumn) return;
     if (OnPlayRow) OnPlayRow(index.row() + 1, !(event->modifiers() & Qt::ControlModifier));
+}
+
+void TActPlayListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (event->button() == Qt::RightButton) ShowContextMenu(event->globalPosition().toPoint());
 }
 
 void TActPlayListView::startDrag(Qt::DropActions)

@@ -31,7 +31,24 @@ public:
     void ApplyFont(int size, bool bold, bool italic);
 
     std::vector<int> SelectedRows() const;  // playlist rows
-    void SyncFromList();                    // after the list changed
+    // After the list changed. The same rows refreshed keep the scroll position, the current row
+    // and the selection; new rows keep the scroll position as far as it goes.
+    void SyncFromList();
+
+    // The commands of the panel's buttons and the context menu.
+    enum class TCommand {
+        NewPlaylist,
+        SavePlaylist,
+        ClearAll,
+        RemoveSelected,
+        Shuffle,
+        ShowFolder,
+        RemoveDuplicates,
+        ScrollToActive,
+        Options,
+    };
+    bool CanRun(TCommand command) const;
+    void RunCommand(TCommand command);
     void ShowContextMenu(const QPoint& globalPos);
     // Titles or a dragged row dropped at a point of the viewport (TPlaylistFill::Drop, DropRow).
     void HandleDrop(const QPoint& viewportPos, const QMimeData* mime);
@@ -59,6 +76,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -67,6 +85,7 @@ protected:
 private:
     int RowAt(const QPoint& pos) const;  // playlist row under a point; 0 outside the rows
     void RemoveSelectedRows();
+    const std::function<void()>* Callback(TCommand command) const;
 
     TCurrentPlaylist& list_;
     TPlaylistFill& fill_;

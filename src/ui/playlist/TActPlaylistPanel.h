@@ -10,10 +10,11 @@ class QTabBar;
 class QToolButton;
 class TActPlayListView;
 class TCurrentPlaylist;
+class TFavoriteTabs;
 class TPlaylistFill;
 
-// The panel "Aktuelle Playliste": the row of favourite tabs above the grid.
-// TODO(playlist-tree): the favourite tabs of the saved playlists; only "Standard" shows yet.
+// The panel "Aktuelle Playliste": the row of favourite tabs "FavPlaylists" above the grid, with
+// the panel's buttons.
 class TActPlaylistPanel : public QWidget {
     Q_OBJECT
 public:
@@ -23,9 +24,28 @@ public:
     std::function<void(const TTitleList&)> OnAddToWishlist;
     // "Selektierten Titel vorhören" (button and popup item): the selected row's title, or none.
     std::function<void(TPlayerTitle*)> OnPreListen;
+    // A tab clicked, a tab's close button.
+    std::function<void(int index)> OnSelectTab;
+    std::function<void(int index)> OnCloseTab;
+
+    // The tab strip as the core's tabs say.
+    void ShowTabs(const TFavoriteTabs& tabs);
+    // The buttons whose command the grid leaves unset stay disabled.
+    void UpdateButtons();
 
     QTabBar* FavoriteTabs = nullptr;
     QToolButton* AddToWishlistBtn = nullptr;
+    QToolButton* CreateNewEmptyPlaylistBtn = nullptr;
+    QToolButton* SavePlaylistBtn = nullptr;
+    QToolButton* PlaylistClearAllBtn = nullptr;
+    QToolButton* DeleteSelectedBtn = nullptr;
+    QToolButton* PlaylistRandomBtn = nullptr;
+    QToolButton* RemoveDoubleTitlesBtn = nullptr;
+    QToolButton* ShowActiveTitleBtn = nullptr;
+    QToolButton* ViewFolderBtn = nullptr;
     QToolButton* APPrePlaySelectedTitleBtn = nullptr;
     TActPlayListView* Grid = nullptr;
+
+private:
+    bool showingTabs_ = false;
 };

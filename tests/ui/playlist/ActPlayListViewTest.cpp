@@ -2,7 +2,9 @@
 #include "ui/playlist/TActPlayListView.h"
 
 #include <QHeaderView>
+#include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -147,6 +149,62 @@ private slots:
         QApplication::sendEvent(&r.view, &again);
         QVERIFY(again.isAccepted());
         QCOMPARE(saves, 1);
+    }
+
+    void contextMenuOpensOnRelease()
+    {
+        Rig r;
+        r.list.AppendTitles(r.Titles(3), false, false);
+        r.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&r.view));
+        const QPoint row = r.view.visualRect(r.view.Model().index(1, 1)).center();
+        QTest::mousePress(r.view.viewport(), Qt::RightButton, {}, row);
+        QVERIFY(!QApplication::activePopupWidget());
+        QStringList entries;
+        QTimer::singleShot(50, [&entries] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : menu->actions()) {
+                    if (!a->text().isEmpty()) entries << a->text();
+                }
+                menu->close();
+            }
+        });
+        QTest::mouseRelease(r.view.viewport(), Qt::RightButton, {}, row);
+        QCOMPARE(entries.first(), QString("Neue Playliste..."));
+        QCOMPARE(entries.last(), QString("Optionen..."));
+    }
+
+    // A rating or a counted play repaints the rows: the title on air must stay in sight.
+    void refreshKeepsScrollCurrentRowAndSelection()
+    {
+        Rig r;
+        const TTitleList titles = r.Titles(300);
+        r.list.AppendTitles(titles, false, false);
+        r.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&r.view));
+        r.view.setCurrentIndex(r.view.Model().index(199, 1));
+        r.view.selectionModel()->select(
+            QItemSelection(r.view.Model().index(197, 0), r.view.Model().index(199, 12)),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        r.view.scrollTo(r.view.Model().index(199, 1), QAbstractItemView::PositionAtCenter);
+        const int scroll = r.view.verticalScrollBar()->value();
+        QVERIFY(scroll > 0);
+        const QModelIndex note =
+            r.view.Model().index(199, TActPlayListModel::ModelColumn(TPlaylistColumn::Note));
+        const QString noteBefore = r.view.Model().data(note, Qt::DisplayRole).toString();
+
+        titles[199]->Note = 5;
+        r.list.RefreshTitle(titles[199].Get());  // as a rating does
+        r.list.RefreshPlayColumns(titles[5].Get());
+        QCOMPARE(r.view.verticalScrollBar()->value(), scroll);
+        QCOMPARE(r.view.currentIndex().row(), 199);
+        QCOMPARE(r.view.SelectedRows(), (std::vector<int>{198, 199, 200}));
+        QVERIFY(r.view.Model().data(note, Qt::DisplayRole).toString() != noteBefore);
+
+        // New rows keep the place as far as it goes.
+        r.list.AppendTitles(r.Titles(2, "N"), false, false);
+        QCOMPARE(r.view.verticalScrollBar()->value(), scroll);
+        QCOMPARE(r.view.Model().rowCount(), 302);
     }
 };
 

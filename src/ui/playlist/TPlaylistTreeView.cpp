@@ -1,0 +1,323 @@
+#include "TPlaylistTreeView.h"
+
+#include "TActPlayListView.h"
+
+#include "core/playlist/TSavedPlaylists.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+
+namespace {
+
+constexpr int kNodeRole = Qt::UserRole + 1;
+
+// Item signals arrive while Qt still works on the item: the rebuild waits for their end.
+struct HandlerGuard {
+    bool& flag;
+    explicit HandlerGuard(bool& f) : flag(f) { flag = true; }
+    ~HandlerGuard() { flag = false; }
+};
+
+}  // namespace
+
+TPlaylistTreeView::TPlaylistTreeView(TSavedPlaylists& playlists, QWidget* parent)
+    : QTreeWidget(parent), playlists_(playlists)
+{
+    setObjectName(QStringLiteral("PlaylistTree"));
+    setColumnCount(2);
+    setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Fav")});
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformRowHeights(true);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { ShowContextMenu(viewport()->mapToGlobal(pos)); });
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (!rebuilding_) SelectionToCore();
+    });
+    connect(this, &QTreeWidget::currentItemChanged, this, [this] {
+        if (!rebuilding_) SelectionToCore();
+    });
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        if (TPlaylistNode* node = NodeOf(item); node && !rebuilding_) {
+            node->Expanded = true;
+            item->setIcon(0, style()->standardIcon(QStyle::SP_DirOpenIcon));
+        }
+    });
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+        if (TPlaylistNode* node = NodeOf(item); node && !rebuilding_) {
+            node->Expanded = false;
+            item->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon));
+        }
+    });
+    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        TPlaylistNode* node = NodeOf(item);
+        if (rebuilding_ || column != 1 || !node || !node->IsPlaylist) return;
+        const bool checked = item->checkState(1) == Qt::Checked;
+        if (checked == node->Fav) return;
+        const HandlerGuard guard(inHandler_);
+        playlists_.SetFavoriteChecked(node, checked);
+    });
+    playlists_.Tree().OnChanged = [this] { RebuildLater(); };
+    Rebuild();
+}
+
+TPlaylistNode* TPlaylistTreeView::NodeOf(const QTreeWidgetItem* item) const
+{
+    return item ? static_cast<TPlaylistNode*>(item->data(0, kNodeRole).value<void*>()) : nullptr;
+}
+
+QTreeWidgetItem* TPlaylistTreeView::ItemOf(const TPlaylistNode* node) const
+{
+    for (QTreeWidgetItemIterator it(const_cast<TPlaylistTreeView*>(this)); *it; ++it) {
+        if (NodeOf(*it) == node) return *it;
+    }
+    return nullptr;
+}
+
+void TPlaylistTreeView::RebuildLater()
+{
+    if (!inHandler_) {
+        Rebuild();
+        return;
+    }
+    if (rebuildPending_) return;
+    rebuildPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        rebuildPending_ = false;
+        Rebuild();
+    });
+}
+
+void TPlaylistTreeView::Rebuild()
+{
+    rebuilding_ = true;
+    struct End {
+        bool& flag;
+        ~End() { flag = false; }
+    } end{rebuilding_};
+    const int scroll = verticalScrollBar() ? verticalScrollBar()->value() : 0;
+    clear();
+    const TPlaylistTree& tree = playlists_.Tree();
+    QTreeWidgetItem* current = nullptr;
+    const std::function<void(const TPlaylistNode&, QTreeWidgetItem*)> add =
+        [&](const TPlaylistNode& parent, QTreeWidgetItem* parentItem) {
+            for (const auto& child : parent.Children) {
+                auto* item =
+                    parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(this);
+                TPlaylistNode* node = child.get();
+                item->setText(0, node->Text);
+                item->setData(0, kNodeRole, QVariant::fromValue<void*>(node));
+                if (node->IsPlaylist) {
+                    item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+                    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                    item->setCheckState(1, node->Fav ? Qt::Checked : Qt::Unchecked);
+                } else {
+                    item->setIcon(0,
+                                  style()->standardIcon(node->Expanded ? QStyle::SP_DirOpenIcon
+                                                                       : QStyle::SP_DirClosedIcon));
+                }
+                if (!TSavedPlaylists::CanDrag(node))
+                    item->setFlags(item->flags() & ~Qt::ItemIsDragEnabled);
+                add(*node, item);
+                item->setExpanded(node->Expanded);
+                item->setSelected(node->Selected);
+                if (node == tree.Focused()) current = item;
+            }
+        };
+    add(tree.Root(), nullptr);
+    if (current) {
+        setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+        scrollToItem(current);
+    } else if (verticalScrollBar()) {
+        verticalScrollBar()->setValue(scroll);
+    }
+}
+
+void TPlaylistTreeView::SelectionToCore()
+{
+    TPlaylistTree& tree = playlists_.Tree();
+    tree.ForEach([](TPlaylistNode& n) { n.Selected = false; });
+    for (QTreeWidgetItem* item : selectedItems()) {
+        if (TPlaylistNode* node = NodeOf(item)) node->Selected = true;
+    }
+    tree.SetFocused(NodeOf(currentItem()));
+    playlists_.FocusChanged();
+}
+
+void TPlaylistTreeView::ApplyFont(int size, bool bold, bool italic)
+{
+    fontSize_ = size;
+    bold_ = bold;
+    italic_ = italic;
+    QFont f = font();
+    f.setPointSize(std::max(1, size));
+    f.setBold(bold);
+    f.setItalic(italic);
+    setFont(f);
+}
+
+void TPlaylistTreeView::ShowContextMenu(const QPoint& globalPos)
+{
+    QMenu menu(this);
+    const auto add = [&menu](const QString& text, const std::function<void()>& action,
+                             bool enabled = true) {
+        QAction* a = menu.addAction(text);
+        a->setEnabled(enabled && bool(action));
+        if (action) QObject::connect(a, &QAction::triggered, &menu, action);
+        return a;
+    };
+    const bool playlistFocused = playlists_.FocusedPlaylist() != nullptr;
+    add(QStringLiteral("Playliste abspielen"),
+        OnOpen ? std::function<void()>([this] { OnOpen(true); }) : nullptr, playlistFocused);
+    add(QStringLiteral("Playliste verwenden"),
+        OnOpen ? std::function<void()>([this] { OnOpen(false); }) : nullptr, playlistFocused);
+    add(QStringLiteral("Playliste anhängen"), OnAppend);
+    add(QStringLiteral("Playliste einfügen"), OnInsert, playlistFocused);
+    menu.addSeparator();
+    add(QStringLiteral("Neue Gruppe..."), [this] { playlists_.NewGroup(); });
+    add(QStringLiteral("Neue Untergruppe..."), [this] { playlists_.NewSubgroup(); });
+    QAction* below = menu.addAction(QStringLiteral("Unterordner darstellen"));
+    below->setCheckable(true);
+    below->setChecked(playlists_.UsePlaylistSubfolder());
+    connect(below, &QAction::toggled, this,
+            [this](bool on) { playlists_.SetUsePlaylistSubfolder(on); });
+    menu.addSeparator();
+    add(QStringLiteral("Playliste speichern..."), [this] { playlists_.SaveUnderSelection(); });
+    add(
+        QStringLiteral("Auswahl löschen ..."), [this] { playlists_.RemoveSelection(); },
+        playlists_.Tree().Focused() != nullptr);
+    add(
+        QStringLiteral("Playliste überschreiben..."), [this] { playlists_.OverwriteSelected(); },
+        playlistFocused);
+    add(
+        QStringLiteral("Umbenennen..."), [this] { playlists_.Rename(); },
+        playlists_.Tree().Focused() != nullptr);
+    menu.addSeparator();
+    QMenu* sizes = menu.addMenu(QStringLiteral("Schriftgröße:"));
+    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20}) {
+        QAction* a = sizes->addAction(QString::number(size));
+        a->setCheckable(true);
+        a->setChecked(size == fontSize_);
+        connect(a, &QAction::triggered, this, [this, size] {
+            ApplyFont(size, bold_, italic_);
+            if (OnFontChanged) OnFontChanged(fontSize_, bold_, italic_);
+        });
+    }
+    QAction* bold = menu.addAction(QStringLiteral("Schrift Fett"));
+    bold->setCheckable(true);
+    bold->setChecked(bold_);
+    connect(bold, &QAction::toggled, this, [this](bool on) {
+        ApplyFont(fontSize_, on, italic_);
+        if (OnFontChanged) OnFontChanged(fontSize_, bold_, italic_);
+    });
+    QAction* italic = menu.addAction(QStringLiteral("Schrift Kursiv"));
+    italic->setCheckable(true);
+    italic->setChecked(italic_);
+    connect(italic, &QAction::toggled, this, [this](bool on) {
+        ApplyFont(fontSize_, bold_, on);
+        if (OnFontChanged) OnFontChanged(fontSize_, bold_, italic_);
+    });
+    menu.addSeparator();
+    // TODO(options-dialog): opens the options dialog once it exists; disabled until then.
+    add(QStringLiteral("Optionen..."), OnOptions);
+    menu.exec(globalPos);
+}
+
+void TPlaylistTreeView::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    const int key = event->key();
+    QTreeWidgetItem* item = currentItem();
+    if (mods == Qt::NoModifier && key == Qt::Key_F2) {
+        playlists_.Rename();
+    } else if (mods == Qt::ControlModifier && key == Qt::Key_Delete) {
+        playlists_.RemoveSelection();
+    } else if (mods == Qt::NoModifier && key == Qt::Key_Left && item) {
+        // Collapses an open node with children, otherwise goes to the parent.
+        if (item->isExpanded() && item->childCount() > 0) {
+            item->setExpanded(false);
+        } else if (item->parent()) {
+            setCurrentItem(item->parent());
+        }
+    } else if (mods == Qt::NoModifier && key == Qt::Key_Right && item) {
+        if (item->childCount() > 0) item->setExpanded(true);
+    } else if (key == Qt::Key_Menu) {
+        ShowContextMenu(mapToGlobal(QPoint(0, 0)));
+    } else {
+        QTreeWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TPlaylistTreeView::startDrag(Qt::DropActions)
+{
+    TPlaylistNode* node = NodeOf(currentItem());
+    if (!TSavedPlaylists::CanDrag(node)) return;
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(kNodeMime),
+                  QByteArray::number(reinterpret_cast<quintptr>(node)));
+    // The titles for the current playlist's grid, the names for the export panel.
+    QStringList paths;
+    for (const TTitleRef& title : playlists_.SelectedPlaylistTitles()) paths << title->FileName;
+    mime->setData(QString::fromLatin1(TActPlayListView::kTitlesMime), paths.join('\n').toUtf8());
+    QStringList names;
+    for (const TPlaylistNode* selected : playlists_.Tree().SelectedNodesWithDescendants()) {
+        if (selected->IsPlaylist && selected->Playlist) names << selected->Playlist->Name();
+    }
+    mime->setData(QString::fromLatin1(kPlaylistsMime), names.join('\n').toUtf8());
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::CopyAction);
+}
+
+void TPlaylistTreeView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->source() == this && event->mimeData()->hasFormat(QString::fromLatin1(kNodeMime))) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TPlaylistTreeView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->source() != this) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+void TPlaylistTreeView::dropEvent(QDropEvent* event)
+{
+    if (event->source() != this) return;
+    // The dragged node is the current one: the pointer in the data only names it.
+    TPlaylistNode* node = NodeOf(currentItem());
+    TPlaylistNode* target = NodeOf(itemAt(event->position().toPoint()));
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+    QTimer::singleShot(0, this, [this, node, target] {
+        // Both still in the tree? The drag may have outlived a rebuild.
+        if (ItemOf(node) && (!target || ItemOf(target))) playlists_.Drop(node, target);
+    });
+}
