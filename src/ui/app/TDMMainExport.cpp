@@ -4,6 +4,7 @@
 
 #include "core/app/TDMCore.h"
 #include "core/export/ExportFolderItems.h"
+#include "core/musicdb/DMPlayList.h"
 #include "ui/export/TExportPanel.h"
 #include "ui/musicdb/TMusicNavigator.h"
 #include "ui/views/TDirTreeView.h"
@@ -16,6 +17,15 @@ void TDMMain::BindExport()
     Export = new TExportPanel(*operatorUi_, core_->IniImage().Export.LastExportPath, dock);
     dock->setWidget(Export);
     Export->OnPlayFile = [this](const QString& path) { core_->PlayFileCrossfaded(path); };
+    Export->PlaylistFiles = [this](const QString& name) {
+        QStringList files;
+        if (const DMPlayList* playlist = core_->MusicDB().FindPlaylist(name)) {
+            for (int i = 0; i < playlist->TitleCount(); ++i) {
+                if (const TPlayerTitle* title = playlist->TitleAt(i)) files << title->FileName;
+            }
+        }
+        return files;
+    };
     if (!Navigator || !Navigator->DirTree) return;
     TDirTreeView* folders = Navigator->DirTree;
     Export->FolderTreeSource = folders;

@@ -389,19 +389,26 @@ bool TExportPanel::HandleDrop(QObject* target, QDropEvent* event)
     const QStringList paths =
         QString::fromUtf8(event->mimeData()->data(QString::fromLatin1(kTitlesMime)))
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    // A playlist dragged from the playlist tree gets its m3u8 beside the copies.
+    // Each playlist dragged from the playlist tree gets its m3u8 beside the copies.
     const QStringList playlists =
         QString::fromUtf8(event->mimeData()->data(QString::fromLatin1(kPlaylistsMime)))
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QTimer::singleShot(0, this, [this, paths, playlists] {
         QTreeWidgetItem* node = SelectedNode();
-        if (!ExportFiles(paths) || !node || playlists.size() != 1) return;
+        if (!ExportFiles(paths) || !node) return;
         const QDir target(NodePath(node));
-        QStringList copied;
-        for (const QString& source : paths) {
-            if (target.exists(QFileInfo(source).fileName())) copied << source;
+        for (const QString& name : playlists) {
+            // A single list needs no lookup: the dragged files are its files.
+            const QStringList files = playlists.size() == 1 ? paths
+                                      : PlaylistFiles       ? PlaylistFiles(name)
+                                                            : QStringList();
+            if (files.isEmpty()) continue;
+            QStringList copied;
+            for (const QString& source : files) {
+                if (target.exists(QFileInfo(source).fileName())) copied << source;
+            }
+            TPlaylistExport::Write(target.path(), name, copied);
         }
-        TPlaylistExport::Write(target.path(), playlists.first(), copied);
     });
     return true;
 }

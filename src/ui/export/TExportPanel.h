@@ -31,6 +31,9 @@ public:
 
     // The folders of the navigator's folder tree selection; set by the window.
     std::function<std::vector<TExportFolderItem>()> SelectedFolders;
+    // The files of a saved playlist by its name, in order; set by the window. Each playlist
+    // dropped from the tree gets its m3u8 from it.
+    std::function<QStringList(const QString& playlistName)> PlaylistFiles;
     // A double-clicked file row with only that row selected: the file's full path to play.
     std::function<void(const QString& path)> OnPlayFile;
     // Drags from this widget are folder drags (the navigator's folder tree).

@@ -7,6 +7,7 @@
 #include "ui/widgets/TValueView.h"
 
 #include <QLabel>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -49,6 +50,43 @@ private slots:
         QVERIFY(panel.ExportFiles({source}));
         QCOMPARE(panel.FileList->topLevelItemCount(), 2);
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("stick/Rock/Live/b.mp3"))));
+    }
+
+    void EveryDroppedPlaylistGetsItsM3u8()
+    {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath(QStringLiteral("stick")));
+        QStringList files;
+        for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) {
+            files << dir.filePath(QStringLiteral("music/") + QLatin1String(name));
+            WriteAll(files.back(), QByteArray(64, 'x'));
+        }
+        ScriptedQuestions questions;
+        QString last;
+        TExportPanel panel(questions, last);
+        panel.SetExportFolder(dir.filePath(QStringLiteral("stick")));
+        panel.PlaylistFiles = [&files](const QString& name) {
+            return name == "Party" ? QStringList{files[1], files[0]} : QStringList{files[2]};
+        };
+        panel.show();  // drops reach only a shown drop site
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QMimeData mime;
+        mime.setData(TExportPanel::kTitlesMime, files.join('\n').toUtf8());
+        mime.setData(TExportPanel::kPlaylistsMime, QByteArray("Party\nRuhig"));
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(panel.FileList->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(panel.FileList->viewport(), &drop);
+        const QString party = dir.filePath(QStringLiteral("stick/Party.m3u8"));
+        const QString calm = dir.filePath(QStringLiteral("stick/Ruhig.m3u8"));
+        QTRY_VERIFY(QFile::exists(party) && QFile::exists(calm));
+        QFile partyFile(party);
+        QVERIFY(partyFile.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(partyFile.readAll());
+        QVERIFY2(text.indexOf("b.mp3") >= 0 && text.indexOf("b.mp3") < text.indexOf("a.mp3") &&
+                     !text.contains("c.mp3"),
+                 qPrintable(text));
     }
 
     void DialogStaysResponsiveAndQuestionsReachTheWindowThread()
