@@ -65,6 +65,11 @@ int TDMCore::RemoveFromDatabase(TTitleList titles)
 int TDMCore::RemoveSelected(const TTitleList& selected)
 {
     if (selected.empty() || busy_) return 0;
+    // While the grid shows a saved playlist the titles leave that playlist, not the database.
+    if (savedPlaylists_.PlaylistGroupActive() && savedPlaylists_.FocusedPlaylist()) {
+        savedPlaylists_.RemoveTitlesFromShownPlaylist(selected);
+        return 0;
+    }
     if (io_.questions.Question(QStringLiteral(" Info "),
                                QStringLiteral("Wollen Sie die selektierten Titel wirklich aus der "
                                               "Musik-Datenbank entfernen?"),

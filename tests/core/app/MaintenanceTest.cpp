@@ -158,3 +158,31 @@ TEST(Maintenance, ClosingWritesTheTagsOfTitlesStillChanged)
 }
 
 }  // namespace
+
+namespace {
+
+// While the grid shows a saved playlist, the delete command takes the titles out of that
+// playlist after its own question; the database keeps them.
+TEST(Maintenance, RemoveSelectedFromAShownPlaylistLeavesTheDatabase)
+{
+    MaintenanceRig rig;
+    WriteAll(rig.DataFolder() + "/DM_PL.dmp",
+             "[Party]\r\nTitle_0=/m/a.mp3\r\nTitle_1=/m/b.mp3\r\n");
+    rig.StartWith({"/m/a.mp3", "/m/b.mp3"});
+    TDMCore& core = *rig.core;
+    TSavedPlaylists& saved = core.SavedPlaylists();
+    saved.SetPlaylistGroupActive(true);
+    DMPlayList* party = core.MusicDB().FindPlaylist(u"Party");
+    ASSERT_NE(party, nullptr);
+    saved.Tree().SelectOnly(saved.Tree().FindNodeOfObject(party));
+    saved.FocusChanged();
+
+    rig.questions.Script(kAnswerYes);
+    EXPECT_EQ(core.RemoveSelected({rig.Find("/m/a.mp3")}), 0);
+    EXPECT_EQ(rig.questions.asked.back().text,
+              QString("Wollen Sie die selektierten Titel wirklich aus der Playliste entfernen?"));
+    EXPECT_EQ(party->TitleCount(), 1);
+    EXPECT_EQ(core.MusicDB().Count(), 2) << "the records stay in the database";
+}
+
+}  // namespace
