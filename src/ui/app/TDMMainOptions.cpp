@@ -8,6 +8,7 @@
 #include "core/base/Logging.h"
 #include "core/settings/TFileAssociations.h"
 #include "ui/musicdb/TMusicDbPanel.h"
+#include "ui/views/TDataView.h"
 
 #include <QCoreApplication>
 #include <QSignalBlocker>
@@ -20,6 +21,10 @@ void TDMMain::OpenOptions()
     TFileAssociations associations(core_->Environment(), QCoreApplication::applicationFilePath());
     const TFileAssociations::TTicks ticked = associations.Read();
     TDMOptions dialog(before, ticked, core_->Audio().DeviceNames(), this);
+    TDMOptions::TColumnTicks shown{};
+    for (size_t i = 0; i < shown.size(); ++i)
+        shown[i] = !MusicDb->Grid->isColumnHidden(int(TDMOptions::DatabaseColumns()[i]));
+    dialog.SetDatabaseColumns(shown);
     if (dialog.exec() != QDialog::Accepted) return;
 
     // The wait box goes in every case, also when applying fails.
@@ -39,6 +44,10 @@ void TDMMain::OpenOptions()
         settings.Ini.System.Associated = associations.Read();
         core_->ApplyOptions(before);
         ApplyPlaylistSettings();
+        // The database grid's columns show or hide at once; the grid state keeps them.
+        const TDMOptions::TColumnTicks chosen = dialog.DatabaseColumnsShown();
+        for (size_t i = 0; i < chosen.size(); ++i)
+            MusicDb->Grid->setColumnHidden(int(TDMOptions::DatabaseColumns()[i]), !chosen[i]);
         const QSignalBlocker block(MusicDb->EnhFilterBtn);
         MusicDb->EnhFilterBtn->setChecked(core_->DataSearch().EnhFilter);
     } catch (...) {

@@ -261,8 +261,28 @@ QWidget* TDMOptions::ColumnsPage()
         grid->addWidget(columns_[i], int(i % 6), int(i / 6));
     }
     body->addWidget(group);
-    // TODO(options-db-columns): the database grid's thirteen columns, once the grid state can
-    // show and hide them from here.
+    auto* database = new QGroupBox(QStringLiteral("Musik Datenbank"));
+    auto* dbGrid = new QGridLayout(database);
+    static const std::array<std::pair<const char*, const char*>, 13> kDbBoxes = {{
+        {"DB_Track", "Track"},
+        {"DB_Interpret", "Interpret"},
+        {"DB_Title", "Titel"},
+        {"DB_Length", "Länge"},
+        {"DB_Note", "Note"},
+        {"DB_PlayCount", "Wie oft gespielt"},
+        {"DB_LastPlay", "Wann zuletzt gespielt"},
+        {"DB_Genre", "Genre"},
+        {"DB_Album", "Album"},
+        {"DB_Year", "Jahr"},
+        {"DB_Filename", "Dateiname"},
+        {"DB_Comment", "Kommentar"},
+        {"DB_Favorit", "Favoriten"},
+    }};
+    for (size_t i = 0; i < kDbBoxes.size(); ++i) {
+        dbColumns_[i] = Box(kDbBoxes[i].first, kDbBoxes[i].second, true);
+        dbGrid->addWidget(dbColumns_[i], int(i % 7), int(i / 7));
+    }
+    body->addWidget(database);
     return page;
 }
 
@@ -375,6 +395,29 @@ INI_IMAGE TDMOptions::Values() const
     for (size_t i = 0; i < confirm_.size(); ++i) s.Confirm[i] = confirm_[i]->isChecked();
     s.PichRange = PitchRangeSelector->currentIndex();
     return v;
+}
+
+const std::array<TDataColumn, 13>& TDMOptions::DatabaseColumns()
+{
+    using C = TDataColumn;
+    static const std::array<TDataColumn, 13> columns = {
+        C::IndexCol,     C::InterpretCol, C::TitleCol,   C::LengthCol, C::NoteCol,
+        C::PlayCountCol, C::LastPlayCol,  C::GenreCol,   C::AlbumCol,  C::YearCol,
+        C::FilenameCol,  C::CommentCol,   C::FavoritCol,
+    };
+    return columns;
+}
+
+void TDMOptions::SetDatabaseColumns(const TColumnTicks& shown)
+{
+    for (size_t i = 0; i < shown.size(); ++i) dbColumns_[i]->setChecked(shown[i]);
+}
+
+TDMOptions::TColumnTicks TDMOptions::DatabaseColumnsShown() const
+{
+    TColumnTicks shown{};
+    for (size_t i = 0; i < shown.size(); ++i) shown[i] = dbColumns_[i]->isChecked();
+    return shown;
 }
 
 TFileAssociations::TTicks TDMOptions::Associations() const

@@ -2,6 +2,7 @@
 
 #include "core/settings/TFileAssociations.h"
 #include "core/settings/TIniImage.h"
+#include "core/views/TDataColumns.h"
 
 #include <QDialog>
 
@@ -26,6 +27,12 @@ public:
 
     INI_IMAGE Values() const;
     TFileAssociations::TTicks Associations() const;
+
+    // The database grid's thirteen columns, in the order of their boxes.
+    static const std::array<TDataColumn, 13>& DatabaseColumns();
+    using TColumnTicks = std::array<bool, 13>;
+    void SetDatabaseColumns(const TColumnTicks& shown);
+    TColumnTicks DatabaseColumnsShown() const;
 
     QListWidget* PageList = nullptr;  // the pages' names on the left
     QStackedWidget* Pages = nullptr;
@@ -62,6 +69,7 @@ private:
     QSpinBox* muteValue_ = nullptr;
     QSpinBox* filterTimeout_ = nullptr;
     std::array<QCheckBox*, 12> columns_ = {};
+    std::array<QCheckBox*, 13> dbColumns_ = {};
     std::array<QCheckBox*, TFileAssociations::kCount> assign_ = {};
     std::array<QCheckBox*, 7> confirm_ = {};
 };

@@ -39,6 +39,12 @@ private slots:
         dialog.InstallDir->setText("/opt/duomix//");
         dialog.PreDevice->setCurrentIndex(1);
         dialog.PitchRangeSelector->setCurrentIndex(6);
+        TDMOptions::TColumnTicks columns{};
+        columns[12] = true;
+        dialog.SetDatabaseColumns(columns);
+        QCOMPARE(dialog.DatabaseColumnsShown(), columns);
+        QCOMPARE(TDMOptions::DatabaseColumns()[12], TDataColumn::FavoritCol);
+
         const INI_IMAGE out = dialog.Values();
         QCOMPARE(out.Path.Install, QString("/opt/duomix"));
         QCOMPARE(out.System.PreDevice, 0);
