@@ -1,7 +1,9 @@
 // duomix-tool: the program's core without a window. "info" loads a database file and a
 // playlist file exactly as the program does at start, writes nothing, and tells what it found.
 // "check" tells what a load would lose or change (exit 0 clean, 1 findings, 2 unreadable);
-// "restore" puts a day's backup (Backup/YYYY-MM-DD) back after asking.
+// "restore" puts a day's backup (Backup/YYYY-MM-DD) back after asking; "import" reads a folder
+// into the database.
+#include "ToolImport.h"
 #include "core/base/Environment.h"
 #include "core/base/FileGuard.h"
 #include "core/base/TTextFile.h"
@@ -25,10 +27,13 @@ QTextStream& Out()
 
 int Usage()
 {
-    QTextStream(stderr) << "Aufruf: duomix-tool info DATENORDNER\n"
-                           "        duomix-tool info DATENBANK.dmd [PLAYLISTEN.dmp]\n"
-                           "        duomix-tool check DATENORDNER\n"
-                           "        duomix-tool restore JJJJ-MM-TT [DATENORDNER]\n";
+    QTextStream(stderr)
+        << "Aufruf: duomix-tool info DATENORDNER\n"
+           "        duomix-tool info DATENBANK.dmd [PLAYLISTEN.dmp]\n"
+           "        duomix-tool check DATENORDNER\n"
+           "        duomix-tool restore JJJJ-MM-TT [DATENORDNER]\n"
+           "        duomix-tool import ORDNER [--data DATENORDNER] [--types mp3,ogg,...] "
+           "[--playlist]\n";
     return 2;
 }
 
@@ -203,5 +208,6 @@ int main(int argc, char* argv[])
     if (command == QLatin1String("info")) return Info(args);
     if (command == QLatin1String("check")) return Check(args);
     if (command == QLatin1String("restore")) return Restore(args);
+    if (command == QLatin1String("import")) return ImportCommand(args);
     return Usage();
 }

@@ -1,8 +1,11 @@
 #include "Environment.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 namespace {
 
@@ -48,4 +51,12 @@ QString TEnvironment::ConfigHome() const
 QString TEnvironment::SettingsFile() const
 {
     return ConfigHome() + QStringLiteral("/Kelvo/Duomix/3.0/settings.ini");
+}
+
+QString TEnvironment::InstanceName(const QString& settingsFile)
+{
+    // The folder is hashed: socket names are short, and it may hold any character.
+    const QByteArray folder = QFileInfo(settingsFile).absolutePath().toUtf8();
+    const QByteArray hash = QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex();
+    return QStringLiteral("duomix-3-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash.left(16)));
 }

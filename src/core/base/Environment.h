@@ -17,6 +17,8 @@ struct TEnvironment {
     QString ConfigHome() const;
     // $XDG_CONFIG_HOME/Kelvo/Duomix/3.0/settings.ini
     QString SettingsFile() const;
+    // The local socket name the running program listens on for this user and settings file.
+    static QString InstanceName(const QString& settingsFile);
 };
 
 // Removes trailing "/" (and "\" from files of the Windows program) from a stored folder.

@@ -39,10 +39,7 @@ QString TSingleInstance::DefaultName()
 
 QString TSingleInstance::NameFor(const QString& settingsFile)
 {
-    // The folder is hashed: socket names are short, and it may hold any character.
-    const QByteArray folder = QFileInfo(settingsFile).absolutePath().toUtf8();
-    const QByteArray hash = QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex();
-    return QStringLiteral("duomix-3-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash.left(16)));
+    return TEnvironment::InstanceName(settingsFile);
 }
 
 bool TSingleInstance::SendToRunning(const QString& file, int timeoutMs) const
