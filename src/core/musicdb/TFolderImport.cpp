@@ -5,6 +5,7 @@
 #include "TQSScanFolder.h"
 #include "core/titles/TitleTagReader.h"
 
+#include "TTagReadAhead.h"
 #include "core/base/Clock.h"
 #include "core/base/OperatorQuestions.h"
 #include "core/base/ProgressRunner.h"
@@ -94,13 +95,19 @@ bool TFolderImport::ReadNewTags()
     bool complete = true;
     io_.progress.Run(count, QStringLiteral("Tags werden Importiert..."), ProgressJob::ReadTags,
                      [&](ProgressReporter& reporter) {
+                         std::vector<TPlayerTitle*> titles;
+                         titles.reserve(size_t(count));
+                         for (int i = 0; i < count; ++i) titles.push_back(io_.db.NewTitleAt(i));
+                         // Every core reads ahead; the records are taken here in path order.
+                         TTagReadAhead reader(titles);
                          for (int i = 0; i < count; ++i) {
-                             TPlayerTitle* title = io_.db.NewTitleAt(i);
+                             reader.Take(i);
+                             TPlayerTitle* title = titles[size_t(i)];
                              if (!title) continue;
                              reporter.Update(i, ProgressText(ProgressJob::ReadTags, i, count),
                                              title->FileName);
-                             ReadTitleTags(*title, title->FileName);
                              if (reporter.ShouldStop(io_.questions)) {
+                                 reader.Stop();
                                  io_.db.DropNewTitlesFrom(i);  // the title just read goes too
                                  complete = false;
                                  return;
