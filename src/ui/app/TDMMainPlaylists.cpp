@@ -62,7 +62,7 @@ void TDMMain::BindPlaylists()
     MusicDb->OnSaveSelectionAsPlaylist = [this](const TTitleList& titles) {
         core_->SavedPlaylists().SaveSelectionAs(titles);
     };
-    // TODO(options-dialog): OnOptions opens the options dialog once it exists.
+    grid->OnOptions = [this] { OpenOptions(); };
     ActPlaylist->UpdateButtons();
 
     TPlaylistTreeView* tree = Navigator->PlaylistTree;
@@ -73,6 +73,7 @@ void TDMMain::BindPlaylists()
                                       : playlists.SelectedPlaylistTitles();
         core_->PlaylistFill().Fill(titles, mode, TPlaylistFill::Source::DatabaseView);
     };
+    tree->OnOptions = [this] { OpenOptions(); };
     tree->OnOpen = [this](bool play) { core_->SavedPlaylists().OpenFocused(play); };
     tree->OnAppend = [fill] { fill(TPlaylistFill::Mode::Append); };
     tree->OnInsert = [fill] { fill(TPlaylistFill::Mode::Insert); };

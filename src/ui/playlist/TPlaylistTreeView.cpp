@@ -234,7 +234,6 @@ void TPlaylistTreeView::ShowContextMenu(const QPoint& globalPos)
         if (OnFontChanged) OnFontChanged(fontSize_, bold_, italic_);
     });
     menu.addSeparator();
-    // TODO(options-dialog): opens the options dialog once it exists; disabled until then.
     add(QStringLiteral("Optionen..."), OnOptions);
     menu.exec(globalPos);
 }
