@@ -91,6 +91,10 @@ void TRibbonButton::ShowCommand()
             setText(OneLineCaption(action->text()));
             break;
         case TSize::QuickAccess:
+            // A command without a picture shows its caption instead.
+            setToolButtonStyle(action->icon().isNull() ? Qt::ToolButtonTextOnly
+                                                       : Qt::ToolButtonIconOnly);
+            setText(OneLineCaption(action->text()));
             break;
     }
     setToolTip(HintOf(action));

@@ -64,7 +64,7 @@ TRibbonButton* TRibbonGroup::AddLargeAction(QAction* action)
 TRibbonButton* TRibbonGroup::AddSmallAction(QAction* action)
 {
     TRibbonButton* button = Button(action, int(TRibbonButton::TSize::Small));
-    SmallColumn()->addWidget(button);
+    SmallColumn()->addWidget(button, 0, Qt::AlignLeft);
     Added();
     return button;
 }
