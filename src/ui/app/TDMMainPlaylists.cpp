@@ -16,6 +16,8 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QMenu>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -112,6 +114,17 @@ void TDMMain::CreatePlaylistBar()
             ActPlaylist->PlaylistRandomBtn);
     AddTwin(list, "PL_ViewFolder_Btn", QStringLiteral("Zeige Ordner im Musik Navigator"),
             ActPlaylist->ViewFolderBtn);
+    // The grid's column chooser, filled afresh each time it opens.
+    QAction* columns =
+        TRibbon::NewCommand(this, QStringLiteral("ActPlaylistColumns"), QStringLiteral("Spalten:"),
+                            style()->standardIcon(QStyle::SP_FileDialogListView));
+    auto* chooser = new QMenu(this);
+    connect(chooser, &QMenu::aboutToShow, this, [this, chooser] {
+        chooser->clear();
+        ActPlaylist->Grid->FillColumnChooser(chooser);
+    });
+    columns->setMenu(chooser);
+    list->AddSmallAction(columns);
     // The database view's selection and the folder tree's, as the panels' buttons do.
     TRibbonGroup* selection =
         tab->AddGroup(QStringLiteral("Ausgewählte Titel"), QStringLiteral("SelectionGroup"));

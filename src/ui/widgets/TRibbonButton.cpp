@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionEvent>
+#include <QMenu>
 #include <QRegularExpression>
 
 namespace {
@@ -35,6 +36,8 @@ TRibbonButton::TRibbonButton(QAction* action, TSize size, QWidget* parent)
             break;
     }
     setDefaultAction(action);
+    // A command with a menu opens it at once (the column chooser).
+    if (action->menu()) setPopupMode(QToolButton::InstantPopup);
     setObjectName(action->objectName() + QStringLiteral("_Button"));
     ShowCommand();
 }

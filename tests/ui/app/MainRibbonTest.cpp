@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QMenu>
 #include <QSlider>
 #include <QToolBar>
 #include <QToolButton>
@@ -130,6 +131,30 @@ private slots:
         QVERIFY(w.MusicDb->WriteModeBtn->isChecked());
         w.MusicDb->WriteModeBtn->click();
         QVERIFY(!w.Ribbon->Command("WriteMode_Btn")->isChecked());
+        CloseWithoutQuestion(w);
+    }
+
+    // "Spalten:" in the ribbon is the grid's own chooser: its entries show and switch the
+    // columns the grid shows.
+    void columnChooserIsTheGrids()
+    {
+        QTemporaryDir dir;
+        TDMMain w({}, TestEnv(dir));
+        w.Start();
+        WaitStarted(w);
+        QMenu* chooser = w.Ribbon->Command("ActPlaylistColumns")->menu();
+        QVERIFY(chooser);
+        for (int opened = 0; opened < 2; ++opened) {
+            emit chooser->aboutToShow();
+            QCOMPARE(chooser->actions().size(), 12);
+        }
+        QAction* album = chooser->actions().at(6);
+        QCOMPARE(album->text(), QString("Album"));
+        const bool shown = album->isChecked();
+        album->toggle();
+        QCOMPARE(w.Core().IniImage().System.Column(PlaylistColumnSwitch::Album), !shown);
+        emit chooser->aboutToShow();
+        QCOMPARE(chooser->actions().at(6)->isChecked(), !shown);
         CloseWithoutQuestion(w);
     }
 
