@@ -105,8 +105,9 @@ TRibbon::TRibbon(QWidget* parent) : QWidget(parent)
     pageArea_->viewport()->setAutoFillBackground(false);
     pages_ = new QStackedWidget;
     pages_->setObjectName(QStringLiteral("RibbonPages"));
-    pages_->setAutoFillBackground(false);
     pageArea_->setWidget(pages_);
+    // The scroll area fills what it holds; the ribbon paints one background under all of it.
+    pages_->setAutoFillBackground(false);
     pages_->installEventFilter(this);
     pageRow->addWidget(scrollLeft_);
     pageRow->addWidget(pageArea_, 1);
