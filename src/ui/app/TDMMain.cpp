@@ -26,13 +26,11 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
-#include <QDesktopServices>
 #include <QDockWidget>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QScreen>
 #include <QShortcut>
@@ -40,9 +38,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 
 namespace {
 
@@ -72,8 +68,6 @@ constexpr PanelInfo kPanels[] = {
     {"JingleplayerPanel", "Jingleplayer", "View_Jingleplayer", "Jingle\r\nPlayer"},
     {"MonitorPanel", "Monitor", "View_Monitor", "Monitor"},
 };
-
-const char* const kHomepage = "https://duomix.kelvo.example/";
 
 }  // namespace
 
@@ -146,6 +140,7 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
     BindWindowKeys();
     BindTags();
     BindPlaylists();
+    FinishRibbon();
 
     // The window is placed before the settings are read: its position is read ahead.
     TControlSettings& controls = core_->Settings().Controls;
@@ -239,53 +234,6 @@ void TDMMain::ApplyDefaultSizes()
                 Qt::Horizontal);
 }
 
-void TDMMain::CreateCommands()
-{
-    auto* start = addToolBar(QStringLiteral("Start"));
-    start->setObjectName(QStringLiteral("StartBar"));
-    start->setMovable(false);
-    QAction* close = start->addAction(QStringLiteral("Beenden"), this, [this] { this->close(); });
-    close->setObjectName(QStringLiteral("CloseDuomix_Btn"));
-    QAction* help = start->addAction(QStringLiteral("Hilfe"), this, [this] {
-        const QString page = HelpPageFile(core_->IniImage().Path);
-        if (page.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(page))) {
-            qCWarning(lcUi()) << "help page not opened:" << (page.isEmpty() ? "not found" : page);
-            operatorUi_->Notice(
-                QStringLiteral("Fehler"),
-                page.isEmpty()
-                    ? QStringLiteral("Die Hilfe wurde nicht gefunden.\nInstallations"
-                                     "verzeichnis: %1")
-                          .arg(core_->IniImage().Path.Install)
-                    : QStringLiteral("Die Hilfe konnte nicht geöffnet werden:\n%1").arg(page),
-                QStringLiteral("Ok"), int(MessagePicture::Error));
-        }
-    });
-    help->setObjectName(QStringLiteral("HelpBtn"));
-    QAction* about = start->addAction(QStringLiteral("Über Duomix..."), this, [this] {
-        QMessageBox::about(this, QStringLiteral("Über Duomix"), CaptionText());
-    });
-    about->setObjectName(QStringLiteral("AboutBtn"));
-    QAction* web = start->addAction(QStringLiteral("Homepage"), this, [] {
-        QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHomepage)));
-    });
-    web->setObjectName(QStringLiteral("VisitWebBtn"));
-    QAction* options = start->addAction(QStringLiteral("Duomix Einstellungen..."), this,
-                                        [this] { OpenOptions(); });
-    options->setObjectName(QStringLiteral("OptionsBtn"));
-
-    QAction* import = start->addAction(QStringLiteral("Verzeichnis einlesen..."), this,
-                                       [this] { StartImport(); });
-    import->setObjectName(QStringLiteral("ImportFolder_Btn"));
-    QAction* refresh = start->addAction(QStringLiteral("Alle Titelinformationen aktualisieren..."),
-                                        this, [this] { core_->RefreshAllTitles(); });
-    refresh->setObjectName(QStringLiteral("RefreshAllTitles_Btn"));
-
-    auto* view = addToolBar(QStringLiteral("Ansicht"));
-    view->setObjectName(QStringLiteral("ViewBar"));
-    view->setMovable(false);
-    for (QDockWidget* dock : panels_) view->addAction(dock->toggleViewAction());
-}
-
 void TDMMain::CreateStatusBar()
 {
     for (size_t i = 0; i < statusPanels_.size(); ++i) {
@@ -330,6 +278,7 @@ void TDMMain::showEvent(QShowEvent* event)
     shown_ = true;
     ApplyDefaultSizes();
     core_->FormShow();
+    LoadMenu();
     ApplyPlaylistSettings();
     ApplyListsSettings();
     MusicDb->LoadSettings();
@@ -604,6 +553,7 @@ void TDMMain::SaveWindowState()
     SaveListsState();
     core_->IniImage().System.last_db_selection = Navigator->DirTree->FocusedPathText();
     core_->Settings().Controls.Pos = pos_;  // written first at close
+    SaveMenu();
 }
 
 void TDMMain::KeepWindowPos()

@@ -32,6 +32,7 @@ class THistoryPanel;
 class TJinglePanel;
 class TMonitorPanel;
 class TSpectrumVis;
+class TRibbon;
 
 // The main window: shows the core and forwards the operator's actions to it.
 class TDMMain : public QMainWindow {
@@ -78,6 +79,7 @@ public:
     TTagEditPanel* TagEdit = nullptr;  // "Musik Tag's bearbeiten"
     TMonitorPanel* Monitor = nullptr;
     TSpectrumVis* Spectrum = nullptr;
+    TRibbon* Ribbon = nullptr;
 
     static QString CaptionText();
 
@@ -137,8 +139,16 @@ private:
     void CreateRatingBoxes();
     void ShowActiveRating(int note);
     void ShowVolume(const TVolumeRamps::TView& view);
+    // Mute, Leise and Normal down as the ramp that holds the volume.
+    void ShowRampButtons();
     void ShowClockFollowUp(const TDeckControl::TClockFollowUp& followUp);
+    // The ribbon with the window's own commands; the others add theirs (TDMMainRibbon.cpp).
     void CreateCommands();
+    // Once every command exists: their keys, the quick access toolbar.
+    void FinishRibbon();
+    // "Menu.ini" and "RibbonStyle": read after the settings, written at close.
+    void LoadMenu();
+    void SaveMenu();
     void CreateStatusBar();
     void HandleDmMessage(DmMessage message, qintptr first);
     void DeferredStartup();

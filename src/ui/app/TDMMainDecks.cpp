@@ -9,6 +9,8 @@
 #include "ui/playlist/TActPlayListView.h"
 #include "ui/playlist/TActPlaylistPanel.h"
 #include "ui/widgets/TFaderChart.h"
+#include "ui/widgets/TRibbon.h"
+#include "ui/widgets/TRibbonGroup.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -19,18 +21,16 @@
 #include <QSlider>
 #include <QStyle>
 #include <QTimer>
-#include <QToolBar>
 
 void TDMMain::CreateTransport()
 {
     TDeckControl& decks = core_->Decks();
-    auto* bar = addToolBar(QStringLiteral("Player"));
-    bar->setObjectName(QStringLiteral("PlayerBar"));
-    bar->setMovable(false);
+    TRibbonGroup* player = Ribbon->Group(QStringLiteral("PlayerGroup"));
     const auto add = [&](const QString& text, const QString& name, QStyle::StandardPixmap icon,
-                         auto&& action) {
-        QAction* a = bar->addAction(style()->standardIcon(icon), text, this, action);
-        a->setObjectName(name);
+                         auto&& handler) {
+        QAction* a = TRibbon::NewCommand(this, name, text, style()->standardIcon(icon));
+        connect(a, &QAction::triggered, this, handler);
+        player->AddLargeAction(a);
         return a;
     };
     add(QStringLiteral("Zurück"), QStringLiteral("PrevTitle_Btn"), QStyle::SP_MediaSkipBackward,
@@ -45,38 +45,62 @@ void TDMMain::CreateTransport()
         [&decks] { decks.Stop(); });
     add(QStringLiteral("Nächster"), QStringLiteral("NextTitle_Btn"), QStyle::SP_MediaSkipForward,
         [&decks] { decks.NextButton(); });
-    add(QStringLiteral("Überblenden"), QStringLiteral("FadeToNextTitleBtn"),
+    add(QStringLiteral("Überblenden"), QStringLiteral("FadeNextTitleLargeBtn"),
         QStyle::SP_MediaSeekForward, [&decks] { decks.FadeToNext(); });
-    bar->addSeparator();
-    const auto ramp = [this, &decks](TDeckControl::TRamp kind) {
-        decks.StartRamp(kind);
-        ShowVolume(decks.VolumeView());
+
+    // Mute, Leise and Normal show which ramp holds the volume.
+    TRibbonGroup* volume = Ribbon->Group(QStringLiteral("VolumeGroup"));
+    const auto ramp = [this, volume](const QString& text, const char* name, const QString& hint,
+                                     QStyle::StandardPixmap icon, TDeckControl::TRamp kind) {
+        QAction* a = TRibbon::NewCommand(this, QString::fromLatin1(name), text,
+                                         style()->standardIcon(icon), hint);
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, kind] {
+            core_->Decks().StartRamp(kind);
+            ShowVolume(core_->Decks().VolumeView());
+        });
+        volume->AddSmallAction(a);
     };
-    add(QStringLiteral("Mute"), QStringLiteral("MuteBtn"), QStyle::SP_MediaVolumeMuted,
-        [ramp] { ramp(TDeckControl::TRamp::Mute); });
-    add(QStringLiteral("Leise"), QStringLiteral("SilentBtn"), QStyle::SP_MediaVolume,
-        [ramp] { ramp(TDeckControl::TRamp::Silent); });
-    add(QStringLiteral("Normal"), QStringLiteral("NormalVolumeBtn"), QStyle::SP_MediaVolume,
-        [ramp] { ramp(TDeckControl::TRamp::Normal); });
-    Volume = new QSlider(Qt::Horizontal, bar);
+    ramp(QStringLiteral("Mute   "), "MuteBtn", QStringLiteral("Lautstärke herabsetzen (MUTE)"),
+         QStyle::SP_MediaVolumeMuted, TDeckControl::TRamp::Mute);
+    ramp(QStringLiteral("Leise"), "SilentBtn", QString(), QStyle::SP_MediaVolume,
+         TDeckControl::TRamp::Silent);
+    ramp(QStringLiteral("Normal"), "NormalVolumeBtn", QString(), QStyle::SP_MediaVolume,
+         TDeckControl::TRamp::Normal);
+    volume->EndColumn();
+    Volume = new QSlider(Qt::Horizontal, volume);
     Volume->setObjectName(QStringLiteral("Volume"));
     Volume->setRange(0, 100);
-    Volume->setMaximumWidth(140);
+    Volume->setMinimumWidth(110);
     Volume->setToolTip(QStringLiteral("Lautstärke"));
-    connect(Volume, &QSlider::valueChanged, this,
-            [&decks](int value) { decks.SetVolume(value, true); });
-    bar->addWidget(Volume);
-    MasterVolume = new QSlider(Qt::Horizontal, bar);
+    connect(Volume, &QSlider::valueChanged, this, [this, &decks](int value) {
+        decks.SetVolume(value, true);
+        ShowRampButtons();
+    });
+    volume->AddWidget(Volume, QStringLiteral("Player"));
+    MasterVolume = new QSlider(Qt::Horizontal, volume);
     MasterVolume->setObjectName(QStringLiteral("MasterVolume"));
     MasterVolume->setRange(0, 100);
-    MasterVolume->setMaximumWidth(140);
+    MasterVolume->setMinimumWidth(110);
     MasterVolume->setToolTip(QStringLiteral("Gesamtlautstärke"));
     connect(MasterVolume, &QSlider::valueChanged, this,
             [this, &decks](int value) { decks.SetMasterVolume(value, core_->Busy()); });
-    bar->addWidget(MasterVolume);
-    ActiveTitleNote_ = new QComboBox(bar);
+    volume->AddWidget(MasterVolume, QStringLiteral("Master"));
+    ActiveTitleNote_ = new QComboBox(volume);
     ActiveTitleNote_->setObjectName(QStringLiteral("ActiveTitleNote_"));
-    bar->addWidget(ActiveTitleNote_);
+    ActiveTitleNote_->setToolTip(QStringLiteral("Note des laufenden Titels"));
+    volume->AddWidget(ActiveTitleNote_, QStringLiteral("Note"));
+}
+
+void TDMMain::ShowRampButtons()
+{
+    const TDeckControl::TRamp ramp = core_->Decks().VolumeRamps().Ramp();
+    for (const auto& [name, kind] : {std::pair{"MuteBtn", TDeckControl::TRamp::Mute},
+                                     std::pair{"SilentBtn", TDeckControl::TRamp::Silent},
+                                     std::pair{"NormalVolumeBtn", TDeckControl::TRamp::Normal}}) {
+        if (QAction* button = Ribbon->Command(QString::fromLatin1(name)))
+            button->setChecked(ramp == kind);
+    }
 }
 
 void TDMMain::CreateRatingBoxes()
@@ -115,6 +139,7 @@ void TDMMain::ShowVolume(const TVolumeRamps::TView& view)
         MuteTimer->start();
     else
         MuteTimer->stop();
+    ShowRampButtons();
 }
 
 void TDMMain::ShowClockFollowUp(const TDeckControl::TClockFollowUp& followUp)

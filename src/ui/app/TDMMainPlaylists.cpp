@@ -10,19 +10,25 @@
 #include "ui/playlist/TActPlaylistPanel.h"
 #include "ui/playlist/TCreateName.h"
 #include "ui/playlist/TPlaylistTreeView.h"
+#include "ui/widgets/TRibbon.h"
+#include "ui/widgets/TRibbonGroup.h"
+#include "ui/widgets/TRibbonTab.h"
 
+#include <QAction>
 #include <QDockWidget>
-#include <QToolBar>
+#include <QMenu>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
 
-// A toolbar entry that presses a panel's button: the panel keeps the one place of the command.
-QAction* AddTwin(QToolBar* bar, const char* name, const QString& text, QAbstractButton* twin)
+// A ribbon button that presses a panel's button: the panel keeps the one place of the command.
+QAction* AddTwin(TRibbonGroup* group, const char* name, const QString& text, QAbstractButton* twin)
 {
-    QAction* action = bar->addAction(text, twin, [twin] { twin->click(); });
-    action->setObjectName(QString::fromLatin1(name));
+    QAction* action = TRibbon::NewCommand(group, QString::fromLatin1(name), text, twin->icon());
+    QObject::connect(action, &QAction::triggered, twin, [twin] { twin->click(); });
     action->setEnabled(twin->isEnabled());
+    group->AddSmallAction(action);
     return action;
 }
 
@@ -93,35 +99,47 @@ void TDMMain::BindPlaylists()
 
 void TDMMain::CreatePlaylistBar()
 {
-    addToolBarBreak();
-    auto* bar = addToolBar(QStringLiteral("Playliste"));
-    bar->setObjectName(QStringLiteral("PlaylistBar"));
-    bar->setMovable(false);
-    AddTwin(bar, "CreateNewEmptyPlaylist", QStringLiteral("Neue Playliste..."),
+    TRibbonTab* tab = Ribbon->Tab(QStringLiteral("PlaylistTab"));
+    TRibbonGroup* list =
+        tab->AddGroup(QStringLiteral("Aktuelle Playliste"), QStringLiteral("ActPlaylistGroup"));
+    AddTwin(list, "CreateNewEmptyPlaylist", QStringLiteral("Neue Playliste..."),
             ActPlaylist->CreateNewEmptyPlaylistBtn);
-    AddTwin(bar, "tbSavePlaylist", QStringLiteral("Playliste speichern unter ..."),
+    AddTwin(list, "tbSavePlaylist", QStringLiteral("Playliste speichern unter ..."),
             ActPlaylist->SavePlaylistBtn);
-    AddTwin(bar, "PlaylistClearAll_Btn", QStringLiteral("Alle Titel entfernen"),
+    AddTwin(list, "PlaylistClearAll_Btn", QStringLiteral("Alle Titel entfernen"),
             ActPlaylist->PlaylistClearAllBtn);
-    AddTwin(bar, "DeleteSelected_Btn", QStringLiteral("Auswahl entfernen (STRG + Entfernen)"),
+    AddTwin(list, "DeleteSelected_Btn", QStringLiteral("Auswahl entfernen (STRG + Entfernen)"),
             ActPlaylist->DeleteSelectedBtn);
-    AddTwin(bar, "PlaylistRandom_Btn",
+    AddTwin(list, "PlaylistRandom_Btn",
             QStringLiteral("Titel in Playliste zufällig anordnen (STRG + R)"),
             ActPlaylist->PlaylistRandomBtn);
-    AddTwin(bar, "PL_ViewFolder_Btn", QStringLiteral("Zeige Ordner im Musik Navigator"),
+    AddTwin(list, "PL_ViewFolder_Btn", QStringLiteral("Zeige Ordner im Musik Navigator"),
             ActPlaylist->ViewFolderBtn);
-    bar->addSeparator();
+    // The grid's column chooser, filled afresh each time it opens.
+    QAction* columns =
+        TRibbon::NewCommand(this, QStringLiteral("ActPlaylistColumns"), QStringLiteral("Spalten:"),
+                            style()->standardIcon(QStyle::SP_FileDialogListView));
+    auto* chooser = new QMenu(this);
+    connect(chooser, &QMenu::aboutToShow, this, [this, chooser] {
+        chooser->clear();
+        ActPlaylist->Grid->FillColumnChooser(chooser);
+    });
+    columns->setMenu(chooser);
+    list->AddSmallAction(columns);
     // The database view's selection and the folder tree's, as the panels' buttons do.
-    AddTwin(bar, "TitleToPlaylistBtn", QStringLiteral("Auswahl als Playliste laden"),
+    TRibbonGroup* selection =
+        tab->AddGroup(QStringLiteral("Ausgewählte Titel"), QStringLiteral("SelectionGroup"));
+    AddTwin(selection, "TitleToPlaylistBtn", QStringLiteral("Auswahl als Playliste laden"),
             MusicDb->LoadBtn);
-    AddTwin(bar, "TitleToPlaylistAndPlayBtn", QStringLiteral("Ausgewählte Titel abspielen"),
+    AddTwin(selection, "TitleToPlaylistAndPlayBtn", QStringLiteral("Ausgewählte Titel abspielen"),
             MusicDb->findChild<QToolButton*>(QStringLiteral("TitleToPlaylistAndPlay_Btn")));
-    AddTwin(bar, "PlayAllBtn", QStringLiteral("Alles abspielen"),
+    AddTwin(selection, "PlayAllBtn", QStringLiteral("Alles abspielen"),
             MusicDb->findChild<QToolButton*>(QStringLiteral("PlayAll_Btn")));
-    bar->addSeparator();
-    AddTwin(bar, "tbLoadFolderInPlaylist_Btn", QStringLiteral("Als Playliste verwenden"),
+    TRibbonGroup* folder =
+        tab->AddGroup(QStringLiteral("Musik Navigator"), QStringLiteral("FolderGroup"));
+    AddTwin(folder, "tbLoadFolderInPlaylist_Btn", QStringLiteral("Als Playliste verwenden"),
             Navigator->LoadFolderBtn);
-    AddTwin(bar, "LoadFolderInPlaylistAndPlayBtn", QStringLiteral("Direkt abspielen"),
+    AddTwin(folder, "LoadFolderInPlaylistAndPlayBtn", QStringLiteral("Direkt abspielen"),
             Navigator->findChild<QToolButton*>(QStringLiteral("LoadFolderInPlaylistAndPlay_Btn")));
 }
 

@@ -310,9 +310,16 @@ void TActPlayListView::ShowContextMenu(const QPoint& globalPos)
         ApplyFont(fontSize_, bold_, on);
         if (OnFontItalic) OnFontItalic(on);
     });
-    QMenu* columns = menu.addMenu(QStringLiteral("Spalten:"));
+    FillColumnChooser(menu.addMenu(QStringLiteral("Spalten:")));
+    menu.addSeparator();
+    command(QStringLiteral("Optionen..."), TCommand::Options);
+    menu.exec(globalPos);
+}
+
+void TActPlayListView::FillColumnChooser(QMenu* menu)
+{
     for (const auto& [text, which] : ChooserEntries()) {
-        QAction* a = columns->addAction(QString::fromUtf8(text));
+        QAction* a = menu->addAction(QString::fromUtf8(text));
         a->setCheckable(true);
         a->setChecked(switches_[size_t(which)]);
         connect(a, &QAction::toggled, this, [this, which = which](bool on) {
@@ -321,9 +328,6 @@ void TActPlayListView::ShowContextMenu(const QPoint& globalPos)
             if (OnColumnsChosen) OnColumnsChosen(switches_);
         });
     }
-    menu.addSeparator();
-    command(QStringLiteral("Optionen..."), TCommand::Options);
-    menu.exec(globalPos);
 }
 
 void TActPlayListView::keyPressEvent(QKeyEvent* event)

@@ -50,6 +50,8 @@ public:
     bool CanRun(TCommand command) const;
     void RunCommand(TCommand command);
     void ShowContextMenu(const QPoint& globalPos);
+    // The column chooser "Spalten:" as twelve check entries of a menu (context menu, ribbon).
+    void FillColumnChooser(QMenu* menu);
     // Titles or a dragged row dropped at a point of the viewport (TPlaylistFill::Drop, DropRow).
     void HandleDrop(const QPoint& viewportPos, const QMimeData* mime);
 

@@ -1,4 +1,5 @@
 #include "DuomixVersion.h"
+#include "ui/MainWindowRig.h"
 #include "ui/UiTestSupport.h"
 #include "ui/app/TDMMain.h"
 #include "ui/app/TDmApplication.h"
@@ -18,21 +19,6 @@
 
 namespace {
 
-// A database with one title, so that the start does not lead to the first import.
-TEnvironment TestEnv(const QTemporaryDir& dir)
-{
-    QDir().mkpath(dir.filePath("data/Duomix/3.0"));
-    QFile db(dir.filePath("data/Duomix/3.0/DM_DB.dmd"));
-    if (!db.exists() && db.open(QIODevice::WriteOnly))
-        db.write(
-            "[~~HEADER~~]\r\nCorrectedNotes=1\r\nClearDSP=1\r\n[/m/a.mp3]\r\nTAG=0 | A | B\r\n");
-    TEnvironment env;
-    env.xdgDataHome = dir.filePath("data");
-    env.xdgConfigHome = dir.filePath("config");
-    env.executableDir = dir.filePath("bin");
-    return env;
-}
-
 // Counts the key presses a control receives.
 class KeySpy : public QObject {
 public:
@@ -43,11 +29,6 @@ public:
         return false;
     }
 };
-
-void WaitStarted(TDMMain& w)
-{
-    QTRY_VERIFY(w.Core().PlayerControlsEnabled());
-}
 
 }  // namespace
 
@@ -90,12 +71,7 @@ private slots:
     {
         QTemporaryDir dir;
         TDMMain w({}, TestEnv(dir));
-        w.Start();
-        WaitStarted(w);
-        w.show();
-        w.activateWindow();
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(StartActive(w));
         w.findChild<QDockWidget*>("MusicDBPanel")->hide();
         QWidget* playlist = w.ActPlaylist->Grid;
         QWidget* folders = w.Navigator->DirTree;
