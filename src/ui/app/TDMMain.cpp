@@ -284,6 +284,8 @@ void TDMMain::CreateCommands()
     view->setObjectName(QStringLiteral("ViewBar"));
     view->setMovable(false);
     for (QDockWidget* dock : panels_) view->addAction(dock->toggleViewAction());
+    BindPanelButtons();
+    BuildLayoutControls();
 }
 
 void TDMMain::CreateStatusBar()
@@ -313,10 +315,8 @@ void TDMMain::Start()
                              : QRect();
     const QSize size = screen.isValid() ? QSize(pos_.width, pos_.height).boundedTo(screen.size())
                                         : QSize(pos_.width, pos_.height);
-    if (pos_.state == 0)
-        setGeometry(QRect(QPoint(pos_.left, pos_.top), size));
-    else
-        resize(size);
+    // Maximised too: the bounds are the ones the window returns to.
+    setGeometry(QRect(QPoint(pos_.left, pos_.top), size));
     if (pos_.state == 2)
         showMaximized();
     else
@@ -386,8 +386,9 @@ void TDMMain::DeferredStartup()
 {
     setWindowTitle(CaptionText());
     QCoreApplication::processEvents();
-    // TODO(layouts): apply the last layout here.
+    LoadLastLayout();
     AlphaBlendTimer->start();
+    core_->Layouts().FillLists();
     core_->DeferredStartup();
     StartMonitor();
     ActPlaylist->Grid->SyncFromList();
@@ -599,6 +600,7 @@ void TDMMain::ApplyPlaylistSettings()
 void TDMMain::SaveWindowState()
 {
     FadeTimer->stop();
+    SaveLastLayout();
     core_->Settings().Controls.ActPlayList = ActPlaylist->Grid->ColumnLayout();
     MusicDb->SaveSettings();
     SaveListsState();

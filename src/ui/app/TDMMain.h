@@ -23,6 +23,9 @@ class TEqualizerPanel;
 class QAction;
 class QSlider;
 class QComboBox;
+class QTabBar;
+class QToolButton;
+struct TLayoutValues;
 class TMusicDbPanel;
 class TMusicNavigator;
 class TWishlistPanel;
@@ -78,6 +81,13 @@ public:
     TTagEditPanel* TagEdit = nullptr;  // "Musik Tag's bearbeiten"
     TMonitorPanel* Monitor = nullptr;
     TSpectrumVis* Spectrum = nullptr;
+    // The saved layouts (TDMMainLayouts.cpp).
+    QTabBar* LayoutTabs = nullptr;
+    QComboBox* LayoutList = nullptr;
+    QAction* SaveLayoutBtn = nullptr;
+    QAction* RemoveLayoutBtn = nullptr;
+    QToolButton* SaveLayoutSmallBtn = nullptr;
+    QToolButton* ReloadLayoutBtn = nullptr;
 
     static QString CaptionText();
 
@@ -139,6 +149,19 @@ private:
     void ShowVolume(const TVolumeRamps::TView& view);
     void ShowClockFollowUp(const TDeckControl::TClockFollowUp& followUp);
     void CreateCommands();
+    // The layouts' combo and commands in the "Ansicht" bar, the tab strip at the bottom
+    // (TDMMainLayouts.cpp).
+    void BuildLayoutControls();
+    void ShowLayoutLists();
+    // View buttons bring their panel forward; floating panels keep only their close button.
+    void BindPanelButtons();
+    TLayoutValues CollectLayout() const;
+    void ApplyLayout(const TLayoutValues& values, bool restoreWindow);
+    // No valid layout: the current playlist's tab group takes the width the navigator leaves.
+    void WidenPlaylistGroup();
+    // At start, without moving the window; at close.
+    void LoadLastLayout();
+    void SaveLastLayout();
     void CreateStatusBar();
     void HandleDmMessage(DmMessage message, qintptr first);
     void DeferredStartup();
@@ -154,6 +177,9 @@ private:
     QProgressBar* statusProgress_ = nullptr;
     TWindowPos pos_;
     int alphaBlend_ = 0;
+    // The ribbon's two options carried by a layout file.
+    int qatPosition_ = 0;
+    bool showTabGroups_ = true;
     bool shown_ = false;
     bool closing_ = false;
 };
