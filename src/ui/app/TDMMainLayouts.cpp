@@ -15,8 +15,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
@@ -74,35 +76,38 @@ void TDMMain::BuildLayoutControls()
     RemoveLayoutBtn->setObjectName(QStringLiteral("RemoveLayoutBtn"));
     RemoveLayoutBtn->setToolTip(QStringLiteral("Das selektierte Layout entfernen"));
 
-    // The tab strip at the bottom with its two small buttons.
-    auto* bar = new QToolBar(QStringLiteral("Layouts"), this);
-    bar->setObjectName(QStringLiteral("LayoutBar"));
-    bar->setMovable(false);
-    bar->setFloatable(false);
-    bar->toggleViewAction()->setVisible(false);  // the strip is always there
-    bar->setIconSize(QSize(16, 16));
-    LayoutTabs = new QTabBar(bar);
+    // The tab strip at the bottom with its two small buttons, in the status bar's row so that
+    // the window needs no extra height for it.
+    auto* strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("LayoutBar"));
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    LayoutTabs = new QTabBar(strip);
     LayoutTabs->setObjectName(QStringLiteral("LayoutTabs"));
     LayoutTabs->setTabsClosable(true);
     LayoutTabs->setExpanding(false);
     LayoutTabs->setDrawBase(false);
     LayoutTabs->setShape(QTabBar::RoundedSouth);
-    LayoutTabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    bar->addWidget(LayoutTabs);
-    auto small = [this, bar](const char* name, const QString& hint, QStyle::StandardPixmap icon) {
-        auto* button = new QToolButton(bar);
+    LayoutTabs->setUsesScrollButtons(true);
+    row->addWidget(LayoutTabs);
+    auto small = [this, strip, row](const char* name, const QString& hint,
+                                    QStyle::StandardPixmap icon) {
+        auto* button = new QToolButton(strip);
         button->setObjectName(QString::fromLatin1(name));
         button->setToolTip(hint);
         button->setIcon(style()->standardIcon(icon));
+        button->setIconSize(QSize(16, 16));
         button->setAutoRaise(true);
-        bar->addWidget(button);
+        row->addWidget(button);
         return button;
     };
     SaveLayoutSmallBtn = small("SaveLayoutSmallBtn", QStringLiteral("Layout speichern..."),
                                QStyle::SP_DialogSaveButton);
     ReloadLayoutBtn =
         small("ReloadLayoutBtn", QStringLiteral("Layout neu laden"), QStyle::SP_BrowserReload);
-    addToolBar(Qt::BottomToolBarArea, bar);
+    row->addStretch(1);
+    statusBar()->addWidget(strip, 1);
     connect(LayoutTabs, &QTabBar::currentChanged, this,
             [this](int index) { core_->Layouts().TabChange(index); });
     connect(LayoutTabs, &QTabBar::tabCloseRequested, this,
@@ -219,6 +224,9 @@ void TDMMain::ApplyLayout(const TLayoutValues& values, bool restoreWindow)
 
 void TDMMain::WidenPlaylistGroup()
 {
+    QCoreApplication::processEvents();
+    // The window has its size now: the navigator's group goes back to its designed width.
+    resizeDocks({Panel(QStringLiteral("NavigatorPanel"))}, {253}, Qt::Horizontal);
     QCoreApplication::processEvents();
     QDockWidget* playlist = Panel(QStringLiteral("ActPlaylistPanel"));
     QDockWidget* navigator = Panel(QStringLiteral("NavigatorPanel"));
