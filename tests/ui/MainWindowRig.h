@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/UiTestSupport.h"
 #include "ui/app/TDMMain.h"
 
 #include <QApplication>
@@ -11,16 +12,7 @@
 // A database with one title, so that the start does not lead to the first import.
 inline TEnvironment TestEnv(const QTemporaryDir& dir)
 {
-    QDir().mkpath(dir.filePath("data/Duomix/3.0"));
-    QFile db(dir.filePath("data/Duomix/3.0/DM_DB.dmd"));
-    if (!db.exists() && db.open(QIODevice::WriteOnly))
-        db.write(
-            "[~~HEADER~~]\r\nCorrectedNotes=1\r\nClearDSP=1\r\n[/m/a.mp3]\r\nTAG=0 | A | B\r\n");
-    TEnvironment env;
-    env.xdgDataHome = dir.filePath("data");
-    env.xdgConfigHome = dir.filePath("config");
-    env.executableDir = dir.filePath("bin");
-    return env;
+    return OneTitleEnv(dir);
 }
 
 inline void WaitStarted(TDMMain& w)

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "core/base/Environment.h"
 #include "ui/app/TDMMessageBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
@@ -24,4 +28,20 @@ inline void OnNextMessageBox(std::function<void(TDMMessageBox*)> act, int triesL
             OnNextMessageBox(std::move(act), triesLeft - 1);
         }
     });
+}
+
+// A profile inside the folder whose database holds one title, so that a start of the main window
+// does not lead to the first import.
+inline TEnvironment OneTitleEnv(const QTemporaryDir& dir)
+{
+    QDir().mkpath(dir.filePath("data/Duomix/3.0"));
+    QFile db(dir.filePath("data/Duomix/3.0/DM_DB.dmd"));
+    if (!db.exists() && db.open(QIODevice::WriteOnly))
+        db.write(
+            "[~~HEADER~~]\r\nCorrectedNotes=1\r\nClearDSP=1\r\n[/m/a.mp3]\r\nTAG=0 | A | B\r\n");
+    TEnvironment env;
+    env.xdgDataHome = dir.filePath("data");
+    env.xdgConfigHome = dir.filePath("config");
+    env.executableDir = dir.filePath("bin");
+    return env;
 }

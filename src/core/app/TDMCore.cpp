@@ -202,6 +202,7 @@ void TDMCore::FormShow()
 {
     ReadSettings(iniCtrl_, env_, defaults_, settings_);
     Logging::StartLogFile(settings_.Ini.Path.Log);
+    layouts_.SetPaths(settings_.Ini.Path.Layouts, settings_.Ini.File.Layout);
     qCInfo(lcApp) << "Duomix startet, Daten in" << settings_.Ini.Path.Daten;
     actPlayList_.CheckEntries = settings_.Ini.System.check_pl_entries;
     const SYSTEM_IMAGE& system = settings_.Ini.System;
@@ -403,6 +404,7 @@ void TDMCore::DmClose()
 {
     try {
         shuttingDown_ = true;
+        layouts_.SetClosing();
         deckControl_->SetShuttingDown();
         spectrum_->ShuttingDown = true;
         SettingsStore::Batch oneWrite(iniCtrl_);

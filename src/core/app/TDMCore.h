@@ -23,6 +23,7 @@
 #include "core/views/TDataViewModel.h"
 #include "core/views/TFolderTree.h"
 #include "core/views/TTagPanel.h"
+#include "core/workspace/TLayoutControls.h"
 
 #include <QStringList>
 
@@ -162,6 +163,8 @@ public:
     TTagPanel& TagPanel() { return tagPanel_; }
     // Fills the current playlist from the views and plays it from its first row.
     TPlaylistFill& PlaylistFill() { return playlistFill_; }
+    // The saved layouts: tabs, combo and their commands; the folders are known after FormShow.
+    TLayoutControls& Layouts() { return layouts_; }
 
     // The import dialog's start; none while the program is busy (a load or an import runs).
     std::optional<TImportDialogStart> ImportDialogStart() const;
@@ -251,6 +254,7 @@ private:
     TFolderTree dirTree_;
     TTagPanel tagPanel_;
     TPlaylistFill playlistFill_{actPlayList_};
+    TLayoutControls layouts_{io_.questions};
 
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<TSinglePlayer> deck1_;

@@ -37,11 +37,23 @@ QString TWindowPos::ToText() const
 
 TWindowPos TWindowPos::FromText(const QString& text)
 {
-    TWindowPos pos;
+    // The designed window (the key table's default): maximised over 1200 x 1024 at the top left.
+    const TWindowPos designed;
+    TWindowPos pos = designed;
     const QStringList parts = text.split(QStringLiteral(" | "));
+    if (parts.size() <= 4) return pos;
     int* fields[] = {&pos.state, &pos.left, &pos.top, &pos.width, &pos.height};
-    for (int i = 0; i < 5 && i < parts.size(); ++i) {
+    for (int i = 0; i < 5; ++i) {
         if (auto v = ParseStoredInteger(parts[i])) *fields[i] = *v;
+    }
+    // A window entirely off the left or top edge could not be reached.
+    if (pos.left + pos.width <= 0) {
+        pos.left = designed.left;
+        pos.width = designed.width;
+    }
+    if (pos.top + pos.height <= 0) {
+        pos.top = designed.top;
+        pos.height = designed.height;
     }
     return pos;
 }

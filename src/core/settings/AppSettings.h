@@ -28,7 +28,8 @@ struct TWindowPos {
     int height = 0;
 
     QString ToText() const;  // "state | left | top | width | height"
-    // Unreadable parts keep the defaults.
+    // "--" or fewer than five parts: the designed window. Unreadable parts keep the designed
+    // values, and so do the bounds of a window lying entirely off the left or top edge.
     static TWindowPos FromText(const QString& text);
     bool operator==(const TWindowPos&) const = default;
 };

@@ -261,10 +261,8 @@ void TDMMain::Start()
                              : QRect();
     const QSize size = screen.isValid() ? QSize(pos_.width, pos_.height).boundedTo(screen.size())
                                         : QSize(pos_.width, pos_.height);
-    if (pos_.state == 0)
-        setGeometry(QRect(QPoint(pos_.left, pos_.top), size));
-    else
-        resize(size);
+    // Maximised too: the bounds are the ones the window returns to.
+    setGeometry(QRect(QPoint(pos_.left, pos_.top), size));
     if (pos_.state == 2)
         showMaximized();
     else
@@ -335,8 +333,9 @@ void TDMMain::DeferredStartup()
 {
     setWindowTitle(CaptionText());
     QCoreApplication::processEvents();
-    // TODO(layouts): apply the last layout here.
+    LoadLastLayout();
     AlphaBlendTimer->start();
+    core_->Layouts().FillLists();
     core_->DeferredStartup();
     StartMonitor();
     ActPlaylist->Grid->SyncFromList();
@@ -548,6 +547,7 @@ void TDMMain::ApplyPlaylistSettings()
 void TDMMain::SaveWindowState()
 {
     FadeTimer->stop();
+    SaveLastLayout();
     core_->Settings().Controls.ActPlayList = ActPlaylist->Grid->ColumnLayout();
     MusicDb->SaveSettings();
     SaveListsState();

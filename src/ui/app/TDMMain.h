@@ -23,6 +23,9 @@ class TEqualizerPanel;
 class QAction;
 class QSlider;
 class QComboBox;
+class QTabBar;
+class QToolButton;
+struct TLayoutValues;
 class TMusicDbPanel;
 class TMusicNavigator;
 class TWishlistPanel;
@@ -80,6 +83,13 @@ public:
     TMonitorPanel* Monitor = nullptr;
     TSpectrumVis* Spectrum = nullptr;
     TRibbon* Ribbon = nullptr;
+    // The saved layouts (TDMMainLayouts.cpp).
+    QTabBar* LayoutTabs = nullptr;
+    QComboBox* LayoutList = nullptr;
+    QAction* SaveLayoutBtn = nullptr;
+    QAction* RemoveLayoutBtn = nullptr;
+    QToolButton* SaveLayoutSmallBtn = nullptr;
+    QToolButton* ReloadLayoutBtn = nullptr;
 
     static QString CaptionText();
 
@@ -149,6 +159,19 @@ private:
     // "Menu.ini" and "RibbonStyle": read after the settings, written at close.
     void LoadMenu();
     void SaveMenu();
+    // The layouts' combo and commands in the "Ansicht" bar, the tab strip at the bottom
+    // (TDMMainLayouts.cpp).
+    void BuildLayoutControls();
+    void ShowLayoutLists();
+    // View buttons bring their panel forward; floating panels keep only their close button.
+    void BindPanelButtons();
+    TLayoutValues CollectLayout() const;
+    void ApplyLayout(const TLayoutValues& values, bool restoreWindow);
+    // No valid layout: the current playlist's tab group takes the width the navigator leaves.
+    void WidenPlaylistGroup();
+    // At start, without moving the window; at close.
+    void LoadLastLayout();
+    void SaveLastLayout();
     void CreateStatusBar();
     void HandleDmMessage(DmMessage message, qintptr first);
     void DeferredStartup();
@@ -164,6 +187,7 @@ private:
     QProgressBar* statusProgress_ = nullptr;
     TWindowPos pos_;
     int alphaBlend_ = 0;
+    // The ribbon's two options carried by a layout file.
     bool shown_ = false;
     bool closing_ = false;
 };

@@ -92,8 +92,9 @@ void TDMMain::CreateCommands()
     // The sixteen panels' buttons mirror whether their panel shows.
     TRibbonGroup* panels = view->AddGroup(QStringLiteral("Fenster"), QStringLiteral("PanelsGroup"));
     for (QDockWidget* dock : panels_) panels->AddSmallAction(dock->toggleViewAction());
-    // Filled by the layouts and the skins; hidden while empty.
+    BindPanelButtons();
     view->AddGroup(QStringLiteral("Layouts"), QStringLiteral("LayoutsGroup"));
+    BuildLayoutControls();
     view->AddGroup(QStringLiteral("Skin"), QStringLiteral("SkinGroup"));
 
     TRibbonGroup* ribbon =
