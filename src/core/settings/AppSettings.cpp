@@ -50,8 +50,9 @@ TSettingsDefaults TSettingsDefaults::Designed()
 {
     TSettingsDefaults d;
     d.actPlayListColumns = {
-        {81, QStringLiteral("<Z>INTERPRET</Z><P align=\"center\">Interpret</P>")},
-        {47, QStringLiteral("<Z>TITLE</Z><P align=\"center\">Titel</P>")},
+        // Artist and title wide enough to read in full at the first start.
+        {190, QStringLiteral("<Z>INTERPRET</Z><P align=\"center\">Interpret</P>")},
+        {230, QStringLiteral("<Z>TITLE</Z><P align=\"center\">Titel</P>")},
         {59, QStringLiteral("<Z>LENGTH</Z>Länge")},
         {58, QStringLiteral("<Z>GENRE</Z>Genre")},
         {50, QStringLiteral("<Z>NOTE</Z>Note")},

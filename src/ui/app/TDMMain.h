@@ -32,6 +32,7 @@ class THistoryPanel;
 class TJinglePanel;
 class TMonitorPanel;
 class TSpectrumVis;
+class QToolBar;
 
 // The main window: shows the core and forwards the operator's actions to it.
 class TDMMain : public QMainWindow {
@@ -78,8 +79,13 @@ public:
     TTagEditPanel* TagEdit = nullptr;  // "Musik Tag's bearbeiten"
     TMonitorPanel* Monitor = nullptr;
     TSpectrumVis* Spectrum = nullptr;
+    QComboBox* SkinChoice = nullptr;  // the skin gallery
 
     static QString CaptionText();
+
+    // The skin to the whole window in one update (TDMMainSkins.cpp); an empty name or "0" only
+    // selects the present skin in the choice.
+    void ApplySkin(const QString& name);
 
 public slots:
     // A second start handed over a file: it plays at once; the window comes to the front.
@@ -138,6 +144,12 @@ private:
     void ShowActiveRating(int note);
     void ShowVolume(const TVolumeRamps::TView& view);
     void ShowClockFollowUp(const TDeckControl::TClockFollowUp& followUp);
+    // The skin choice on a bar, returned for the bar that will hold it (TDMMainSkins.cpp).
+    QComboBox* BuildSkinControls(QToolBar* bar);
+    // The stored fonts of the database grid and the folder tree, and their popup entries.
+    void ApplyViewFonts();
+    // The deck panels' on-air frames follow the decks.
+    void ShowDeckStates();
     void CreateCommands();
     void CreateStatusBar();
     void HandleDmMessage(DmMessage message, qintptr first);

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QSlider>
@@ -16,6 +17,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int kFrame = 4;  // pixels of the on-air frame
 
 TValueView* MakeView(QWidget* parent, const QString& name, const QString& objectName, int height,
                      int nameWidth, const QString& unit = {})
@@ -74,6 +77,16 @@ TDeckPanel::TDeckPanel(int deck, QWidget* parent) : QWidget(parent), deck_(deck)
     Title = new QLabel(this);
     Title->setObjectName(prefix + QStringLiteral("Title"));
     Title->setTextFormat(Qt::RichText);
+    OnAirCaption = new QLabel(this);
+    OnAirCaption->setObjectName(prefix + QStringLiteral("OnAir"));
+    OnAirCaption->setAlignment(Qt::AlignCenter);
+    OnAirCaption->setMinimumWidth(110);
+    {
+        QFont caption = OnAirCaption->font();
+        caption.setBold(true);
+        caption.setPointSizeF(caption.pointSizeF() * 1.15);
+        OnAirCaption->setFont(caption);
+    }
     Time = MakeView(this, QStringLiteral("Zeit:"), prefix + QStringLiteral("Time"), 23, 45);
     Elapsed = MakeView(this, QStringLiteral("Rest:"), prefix + QStringLiteral("Elapsed"), 23, 45);
     Duration =
@@ -137,7 +150,10 @@ TDeckPanel::TDeckPanel(int deck, QWidget* parent) : QWidget(parent), deck_(deck)
     times->addWidget(Samplerate, 1, 1);
     times->addWidget(Mode, 2, 1);
     auto* left = new QVBoxLayout;
-    left->addWidget(Title);
+    auto* top = new QHBoxLayout;
+    top->addWidget(Title, 1);
+    top->addWidget(OnAirCaption, 0, Qt::AlignTop);
+    left->addLayout(top);
     left->addLayout(times);
     left->addWidget(TrackBar);
     left->addWidget(Peak);
@@ -150,10 +166,41 @@ TDeckPanel::TDeckPanel(int deck, QWidget* parent) : QWidget(parent), deck_(deck)
     right->addLayout(buttons);
     right->addStretch(1);
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
+    // Room for the on-air frame.
+    layout->setContentsMargins(kFrame + 3, kFrame + 2, kFrame + 3, kFrame + 2);
     layout->addLayout(left, 1);
     layout->addLayout(right);
     ShowTitle(nullptr, {});
+    ShowOnAir({});
+}
+
+void TDeckPanel::ShowOnAir(const TDeckOnAir& onAir)
+{
+    if (onAir == onAir_ && !OnAirCaption->styleSheet().isEmpty()) return;
+    onAir_ = onAir;
+    const int64_t colour = onAir.FrameColour();
+    OnAirCaption->setText(onAir.Caption());
+    // White on the deck-row colours reads on every skin; an empty deck shows nothing.
+    OnAirCaption->setStyleSheet(
+        colour < 0 ? QStringLiteral("QLabel { background: transparent; }")
+                   : QStringLiteral("QLabel { background: %1; color: #ffffff; border-radius: 3px; "
+                                    "padding: 2px 8px; }")
+                         .arg(QColor::fromRgb(QRgb(colour)).name()));
+    update();
+}
+
+void TDeckPanel::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    const int64_t colour = onAir_.FrameColour();
+    if (colour < 0) return;
+    QPainter p(this);
+    const QColor frame = QColor::fromRgb(QRgb(colour));
+    const QRect r = rect();
+    p.fillRect(QRect(r.left(), r.top(), r.width(), kFrame), frame);
+    p.fillRect(QRect(r.left(), r.bottom() - kFrame + 1, r.width(), kFrame), frame);
+    p.fillRect(QRect(r.left(), r.top(), kFrame, r.height()), frame);
+    p.fillRect(QRect(r.right() - kFrame + 1, r.top(), kFrame, r.height()), frame);
 }
 
 void TDeckPanel::ShowTitle(TPlayerTitle* title, const QByteArray& cover)

@@ -373,9 +373,9 @@ Version=1
 [FilterColumns]
 Value=-1
 [ActPlayList]
-Col1_Width=81
+Col1_Width=190
 Col1_Header=<Z>INTERPRET</Z><P align="center">Interpret</P>
-Col2_Width=47
+Col2_Width=230
 Col2_Header=<Z>TITLE</Z><P align="center">Titel</P>
 Col3_Width=59
 Col3_Header=<Z>LENGTH</Z>Länge
@@ -400,7 +400,7 @@ Col12_Header=<Z>COMMENT</Z>Kommentar
 [System\Playlist]
 Interpret=1
 Title=1
-Length=0
+Length=1
 Note=0
 PlayCount=1
 LastPlay=1
