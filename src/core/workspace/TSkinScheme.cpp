@@ -67,27 +67,25 @@ double ContrastRatio(uint32_t a, uint32_t b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-namespace {
-
-// Of two grounds a text stands on (gradient ends, row bands), the one it reads worse on.
-uint32_t WorseGround(uint32_t text, uint32_t a, uint32_t b)
-{
-    return ContrastRatio(text, a) < ContrastRatio(text, b) ? a : b;
-}
-
-}  // namespace
-
 uint32_t LegibleOn(uint32_t colour, uint32_t background, double minimum)
 {
+    return LegibleOnBoth(colour, background, background, minimum);
+}
+
+uint32_t LegibleOnBoth(uint32_t colour, uint32_t a, uint32_t b, double minimum)
+{
     colour &= 0xFFFFFF;
-    background &= 0xFFFFFF;
-    if (ContrastRatio(colour, background) >= minimum) return colour;
-    // The pole further from the background gives the most room; the hue stays as long as it can.
-    const uint32_t pole =
-        ContrastRatio(0xFFFFFF, background) >= ContrastRatio(0, background) ? 0xFFFFFF : 0x000000;
+    a &= 0xFFFFFF;
+    b &= 0xFFFFFF;
+    const auto worst = [a, b](uint32_t c) {
+        return std::min(ContrastRatio(c, a), ContrastRatio(c, b));
+    };
+    if (worst(colour) >= minimum) return colour;
+    // The pole further from the grounds gives the most room; the hue stays as long as it can.
+    const uint32_t pole = worst(0xFFFFFF) >= worst(0x000000) ? 0xFFFFFF : 0x000000;
     for (int step = 1; step <= 20; ++step) {
         const uint32_t moved = Mix(colour, pole, step / 20.0);
-        if (ContrastRatio(moved, background) >= minimum) return moved;
+        if (worst(moved) >= minimum) return moved;
     }
     return pole;
 }
@@ -167,7 +165,7 @@ TSkinScheme::TTitleColours TSkinScheme::TitleColours() const
     const uint32_t back = s[Field::DisplayBack];
     const uint32_t end = s[Field::TitleGradient];
     const uint32_t text = s[Field::InfoValue];
-    return {back, end, LegibleOn(text, WorseGround(text, back, end), kSmallText)};
+    return {back, end, LegibleOnBoth(text, back, end, kSmallText)};
 }
 
 TSkinScheme::TGridColours TSkinScheme::PlaylistColours() const
@@ -176,7 +174,7 @@ TSkinScheme::TGridColours TSkinScheme::PlaylistColours() const
     const TSkinScheme& s = *this;
     // The text stands on both row bands.
     const uint32_t text = s[Field::PlaylistText];
-    c.text = LegibleOn(text, WorseGround(text, c.oddRow, c.evenRow), kSmallText);
+    c.text = LegibleOnBoth(text, c.oddRow, c.evenRow, kSmallText);
     return c;
 }
 
@@ -185,14 +183,13 @@ TSkinScheme::TGridColours TSkinScheme::GridColours() const
     const TSkinScheme& s = *this;
     const uint32_t odd = s[Field::OddRow];
     const uint32_t even = s[Field::EvenRow];
-    const uint32_t worst = WorseGround(s[Field::GridText], odd, even);
     const uint32_t header = s[Field::FixedCells];
     return {s[Field::Background],
             odd,
             even,
-            LegibleOn(s[Field::GridText], worst, kSmallText),
+            LegibleOnBoth(s[Field::GridText], odd, even, kSmallText),
             s[Field::GridLines],
-            LegibleOn(s[Field::MissingFile], worst, kDimmedText),
+            LegibleOnBoth(s[Field::MissingFile], odd, even, kDimmedText),
             s[Field::IncSearch],
             header,
             LegibleOn(s[Field::PlaylistSecondFont], header, kSmallText),

@@ -113,3 +113,5 @@ double ContrastRatio(uint32_t a, uint32_t b);
 // The colour itself when it reaches the contrast on the background; else the colour moved
 // towards black or white (whichever stands further from the background) until it does.
 uint32_t LegibleOn(uint32_t colour, uint32_t background, double minimum = 4.5);
+// The same for a text that stands on two grounds (row bands, gradient ends): it reads on both.
+uint32_t LegibleOnBoth(uint32_t colour, uint32_t a, uint32_t b, double minimum = 4.5);

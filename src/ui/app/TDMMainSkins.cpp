@@ -222,6 +222,8 @@ void TDMMain::ApplySkin(const QString& name)
                           Export->DriveUsedMemValue});
         }
     }
+    // New style sheets give the views their parents' fonts again: the stored ones go back on.
+    ApplyViewFonts();
     // During start-up the spectrum is made after the skin; later it shows the new colours now.
     if (Spectrum && !core_->Loading()) Spectrum->SkinChanged();
 }
@@ -229,6 +231,15 @@ void TDMMain::ApplySkin(const QString& name)
 void TDMMain::ApplyViewFonts()
 {
     SYSTEM_IMAGE& system = core_->Settings().Ini.System;
+    const auto font = [&system](FontView view) { return TViewFont::Of(system, view); };
+    const TViewFont playlist = font(FontView::ActPlaylist);
+    ActPlaylist->Grid->ApplyFont(playlist.size, playlist.bold, playlist.italic);
+    const TViewFont tree = font(FontView::PlaylistTree);
+    Navigator->PlaylistTree->ApplyFont(tree.size, tree.bold, tree.italic);
+    if (Wishlist) {
+        const TViewFont wishes = font(FontView::WishlistView);
+        Wishlist->ApplyFont(wishes.size, wishes.bold, wishes.italic);
+    }
     MusicDb->Grid->setFont(
         WithViewFont(MusicDb->Grid->font(), TViewFont::Of(system, FontView::MusicDB)));
     Navigator->DirTree->setFont(
@@ -237,20 +248,22 @@ void TDMMain::ApplyViewFonts()
         font.StoreInto(system, FontView::MusicDB);
     };
     // The folder tree's popup holds its font entries.
-    TDirTreeView* tree = Navigator->DirTree;
-    if (tree->contextMenuPolicy() != Qt::CustomContextMenu) {
-        tree->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(tree, &QWidget::customContextMenuRequested, this, [this, tree](const QPoint& pos) {
-            QMenu menu(this);
-            menu.setObjectName(QStringLiteral("DirTreePopup"));
-            const QFont font = tree->font();
-            AddFontEntries(menu, {font.pointSize(), font.bold(), font.italic()},
-                           [this, tree](const TViewFont& chosen) {
-                               tree->setFont(WithViewFont(tree->font(), chosen));
-                               chosen.StoreInto(core_->Settings().Ini.System, FontView::DirTree);
-                           });
-            menu.exec(tree->viewport()->mapToGlobal(pos));
-        });
+    TDirTreeView* folders = Navigator->DirTree;
+    if (folders->contextMenuPolicy() != Qt::CustomContextMenu) {
+        folders->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(folders, &QWidget::customContextMenuRequested, this,
+                [this, tree = folders](const QPoint& pos) {
+                    QMenu menu(this);
+                    menu.setObjectName(QStringLiteral("DirTreePopup"));
+                    const QFont font = tree->font();
+                    AddFontEntries(menu, {font.pointSize(), font.bold(), font.italic()},
+                                   [this, tree](const TViewFont& chosen) {
+                                       tree->setFont(WithViewFont(tree->font(), chosen));
+                                       chosen.StoreInto(core_->Settings().Ini.System,
+                                                        FontView::DirTree);
+                                   });
+                    menu.exec(tree->viewport()->mapToGlobal(pos));
+                });
     }
 }
 

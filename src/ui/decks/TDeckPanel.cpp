@@ -28,14 +28,16 @@ TValueView* MakeView(QWidget* parent, const QString& name, const QString& object
     v->Sensor.Name = name;
     v->Sensor.Unit = unit;
     v->Options.ShowUnit = !unit.isEmpty();
-    v->Options.UnitWidth = 38;
+    v->Options.UnitWidth = 34;
     v->Options.DisplHeight = height;
     v->Options.NameWidth = nameWidth;
     v->Options.ValueBackColor = QColor(0x50, 0x50, 0x50);
     v->Options.ValueColor = height >= 23 ? QColor(Qt::green) : QColor(Qt::yellow);
     v->Adjustment = TValueView::TAdjustment::Right;
     v->setMinimumHeight(height + 4);
-    v->setMinimumWidth(nameWidth + (height >= 23 ? 96 : 64) +
+    // Room for "00:00.0" and "44100" in their segments, no more: both decks and the fader fit
+    // beside each other on a 1280-pixel screen.
+    v->setMinimumWidth(nameWidth + (height >= 23 ? 84 : 52) +
                        (unit.isEmpty() ? 0 : v->Options.UnitWidth));
     return v;
 }
@@ -77,15 +79,20 @@ TDeckPanel::TDeckPanel(int deck, QWidget* parent) : QWidget(parent), deck_(deck)
     Title = new QLabel(this);
     Title->setObjectName(prefix + QStringLiteral("Title"));
     Title->setTextFormat(Qt::RichText);
+    // A long title is cut at the panel's edge rather than widening the panel past its dock.
+    Title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     OnAirCaption = new QLabel(this);
     OnAirCaption->setObjectName(prefix + QStringLiteral("OnAir"));
     OnAirCaption->setAlignment(Qt::AlignCenter);
-    OnAirCaption->setMinimumWidth(110);
     {
         QFont caption = OnAirCaption->font();
         caption.setBold(true);
         caption.setPointSizeF(caption.pointSizeF() * 1.15);
         OnAirCaption->setFont(caption);
+        // The longest caption with its padding, so that no state is cut.
+        OnAirCaption->setMinimumWidth(
+            QFontMetrics(caption).horizontalAdvance(TDeckOnAir{TDeckRowState::Playing}.Caption()) +
+            24);
     }
     Time = MakeView(this, QStringLiteral("Zeit:"), prefix + QStringLiteral("Time"), 23, 45);
     Elapsed = MakeView(this, QStringLiteral("Rest:"), prefix + QStringLiteral("Elapsed"), 23, 45);
@@ -106,7 +113,7 @@ TDeckPanel::TDeckPanel(int deck, QWidget* parent) : QWidget(parent), deck_(deck)
     Peak->setMaximumHeight(8);
     Cover = new QLabel(this);
     Cover->setObjectName(prefix + QStringLiteral("Cover"));
-    Cover->setFixedSize(96, 96);
+    Cover->setFixedSize(84, 84);
     Cover->setAlignment(Qt::AlignCenter);
     Cover->setFrameShape(QFrame::StyledPanel);
     Play = new QToolButton(this);
@@ -150,15 +157,14 @@ TDeckPanel::TDeckPanel(int deck, QWidget* parent) : QWidget(parent), deck_(deck)
     times->addWidget(Samplerate, 1, 1);
     times->addWidget(Mode, 2, 1);
     auto* left = new QVBoxLayout;
-    auto* top = new QHBoxLayout;
-    top->addWidget(Title, 1);
-    top->addWidget(OnAirCaption, 0, Qt::AlignTop);
-    left->addLayout(top);
+    left->addWidget(Title);
     left->addLayout(times);
     left->addWidget(TrackBar);
     left->addWidget(Peak);
     auto* right = new QVBoxLayout;
-    right->addWidget(Cover);
+    // The state above the cover: the title keeps the whole width of the left column.
+    right->addWidget(OnAirCaption);
+    right->addWidget(Cover, 0, Qt::AlignHCenter);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Folder);
     buttons->addWidget(MonitorBtn);
@@ -182,9 +188,9 @@ void TDeckPanel::ShowOnAir(const TDeckOnAir& onAir)
     OnAirCaption->setText(onAir.Caption());
     // White on the deck-row colours reads on every skin; an empty deck shows nothing.
     OnAirCaption->setStyleSheet(
-        colour < 0 ? QStringLiteral("QLabel { background: transparent; }")
+        colour < 0 ? QStringLiteral("QLabel { background: transparent; font-weight: bold; }")
                    : QStringLiteral("QLabel { background: %1; color: #ffffff; border-radius: 3px; "
-                                    "padding: 2px 8px; }")
+                                    "padding: 2px 8px; font-weight: bold; }")
                          .arg(QColor::fromRgb(QRgb(colour)).name()));
     update();
 }

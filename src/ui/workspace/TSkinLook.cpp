@@ -102,12 +102,13 @@ QString TSkinLook::StyleSheetOf(const QString& skinName)
 QMainWindow, QDialog { background: %window; color: %windowText; }
 QMainWindow::separator { background: %border; width: 4px; height: 4px; }
 QMainWindow::separator:hover { background: %highlight; }
-QToolBar { background: %title; border: none; border-bottom: 1px solid %border; spacing: 2px; padding: 2px; }
-QToolBar QToolButton { color: %titleText; background: transparent; border: 1px solid transparent; border-radius: 3px; padding: 3px 6px; }
+QToolBar { background: %window; border: none; border-bottom: 1px solid %border; spacing: 2px; padding: 2px; }
+QToolBar QToolButton { color: %windowText; background: transparent; border: 1px solid transparent; border-radius: 3px; padding: 3px 6px; }
 QToolBar QToolButton:hover { background: %hover; color: %buttonText; border-color: %border; }
-QToolBar QToolButton:checked, QToolBar QToolButton:pressed { background: %highlight; color: %highlightText; }
+QToolBar QToolButton:checked { background: %button; color: %buttonText; border-color: %highlight; }
+QToolBar QToolButton:pressed { background: %highlight; color: %highlightText; }
 QToolBar QToolButton:disabled { color: %faint; }
-QToolBar QLabel { color: %titleText; }
+QToolBar QLabel { color: %windowText; }
 QToolBar::separator { background: %border; width: 1px; margin: 4px 3px; }
 QDockWidget { color: %titleText; }
 QDockWidget::title { background: %title; color: %titleText; padding: 3px 6px; border-bottom: 1px solid %border; text-align: left; }
@@ -129,8 +130,8 @@ QMenu::item:selected { background: %highlight; color: %highlightText; }
 QMenu::item:disabled { color: %faint; }
 QMenu::separator { height: 1px; background: %border; margin: 3px 6px; }
 QMenuBar { background: %title; color: %titleText; }
-QStatusBar { background: %title; color: %titleText; border-top: 1px solid %border; }
-QStatusBar QLabel { color: %titleText; padding: 0 6px; }
+QStatusBar { background: %window; color: %windowText; border-top: 1px solid %border; }
+QStatusBar QLabel { color: %windowText; padding: 0 6px; }
 QToolTip { background: %base; color: %baseText; border: 1px solid %border; }
 QScrollBar:vertical { background: %window; width: 12px; margin: 0; }
 QScrollBar:horizontal { background: %window; height: 12px; margin: 0; }

@@ -1,8 +1,12 @@
 #include "core/workspace/TSkinScheme.h"
 #include "ui/app/TDMMain.h"
 #include "ui/decks/TDeckPanel.h"
+#include "ui/musicdb/TMusicDbPanel.h"
+#include "ui/musicdb/TMusicNavigator.h"
 #include "ui/playlist/TActPlayListView.h"
 #include "ui/playlist/TActPlaylistPanel.h"
+#include "ui/views/TDataView.h"
+#include "ui/views/TDirTreeView.h"
 #include "ui/widgets/TLcdMatrix.h"
 #include "ui/widgets/TSpectrumVis.h"
 #include "ui/widgets/TValueView.h"
@@ -10,6 +14,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -99,6 +104,51 @@ private slots:
         // The name stays as stored; the choice shows the row it uses.
         QCOMPARE(w.Core().Settings().Controls.Skin, QString("Lilac"));
         QCOMPARE(w.SkinChoice->currentText(), QString("Darkside"));
+    }
+
+    // The database grid and the folder tree take their stored fonts at start, and their popup
+    // menus change them and the settings.
+    void theFoldersAndTheDatabaseGridKeepTheirFonts()
+    {
+        QTemporaryDir dir;
+        TEnvironment env = TestEnv(dir, "Darkroom");
+        QFile settings(dir.filePath("config/Kelvo/Duomix/3.0/settings.ini"));
+        QVERIFY(settings.open(QIODevice::Append));
+        settings.write(
+            "[System\\Fontsize]\r\nMusicDB=14\r\nDirTree=9\r\n"
+            "[System\\FontItalic]\r\nMusicDB=1\r\n");
+        settings.close();
+        TDMMain w({}, env);
+        w.Start();
+        QTRY_VERIFY(w.Core().PlayerControlsEnabled());
+        QCOMPARE(w.MusicDb->Grid->font().pointSize(), 14);
+        QVERIFY(w.MusicDb->Grid->font().italic());
+        QCOMPARE(w.Navigator->DirTree->font().pointSize(), 9);
+
+        const auto pick = [](QWidget* view, const QString& submenu, const QString& entry) {
+            QTimer::singleShot(50, [submenu, entry] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QVERIFY(menu);
+                for (QAction* a : menu->actions()) {
+                    if (submenu.isEmpty() && a->text() == entry) a->trigger();
+                    if (a->menu() && a->text() == submenu) {
+                        for (QAction* s : a->menu()->actions())
+                            if (s->text() == entry) s->trigger();
+                    }
+                }
+                menu->close();
+            });
+            emit view->customContextMenuRequested(QPoint(5, 5));
+        };
+        const SYSTEM_IMAGE& system = w.Core().Settings().Ini.System;
+        pick(w.Navigator->DirTree, {}, "Schrift Fett");
+        QVERIFY(w.Navigator->DirTree->font().bold());
+        QVERIFY(system.FontBold[size_t(FontView::DirTree)]);
+        pick(w.MusicDb->Grid, "Schriftgröße:", "11");
+        QCOMPARE(w.MusicDb->Grid->font().pointSize(), 11);
+        QVERIFY(w.MusicDb->Grid->font().italic());  // the other styles stay
+        QCOMPARE(system.FontSize[size_t(FontView::MusicDB)], 11);
+        QVERIFY(system.FontItalic[size_t(FontView::MusicDB)]);
     }
 
     // Every skin's look is dark where the skin is, and its texts read on its own backgrounds.
