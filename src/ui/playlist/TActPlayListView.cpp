@@ -156,7 +156,8 @@ void TActPlayListView::ApplyFont(int size, bool bold, bool italic)
     bold_ = bold;
     italic_ = italic;
     // One repaint for the font and the row heights together.
-    const bool updating = updatesEnabled();
+    // Only its own suspension is lifted: a window that suspends all its updates keeps them.
+    const bool suspended = testAttribute(Qt::WA_ForceUpdatesDisabled);
     setUpdatesEnabled(false);
     const TViewFont view{size, bold, italic};
     setFont(WithViewFont(font(), view));
@@ -169,7 +170,7 @@ void TActPlayListView::ApplyFont(int size, bool bold, bool italic)
     verticalHeader()->setDefaultSectionSize(rowHeight);
     horizontalHeader()->setFixedHeight(
         std::max(rowHeight, horizontalHeader()->sizeHint().height()));
-    setUpdatesEnabled(updating);
+    if (!suspended) setUpdatesEnabled(true);
 }
 
 std::vector<int> TActPlayListView::SelectedRows() const

@@ -56,6 +56,9 @@ void ExpectScheme(TDMMain& w, const TSkinScheme& s)
     }
     QVERIFY(w.ActPlaylist->Grid->styleSheet().contains(Colour(s[F::FixedCells]).name()));
     QVERIFY(w.ActPlaylist->Grid->styleSheet().contains(Colour(s[F::GridLines]).name()));
+    // The one update of the change is over: nothing in the window stays frozen.
+    for (QWidget* widget : w.findChildren<QWidget*>())
+        QVERIFY2(widget->updatesEnabled(), qPrintable(widget->objectName()));
     w.Spectrum->SkinChanged();
     QCOMPARE(w.Spectrum->BackBuffer().pixel(0, 0), Colour(s[F::Background]).rgb());
 }
