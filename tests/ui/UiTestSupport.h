@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -23,5 +24,22 @@ inline void OnNextMessageBox(std::function<void(TDMMessageBox*)> act, int triesL
         } else if (triesLeft > 0) {
             OnNextMessageBox(std::move(act), triesLeft - 1);
         }
+    });
+}
+
+// Triggers an entry of the next popup menu (or of its submenu) once it is open, then closes it.
+inline void PickFromNextPopup(const QString& submenu, const QString& entry)
+{
+    QTimer::singleShot(50, [submenu, entry] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions()) {
+            if (submenu.isEmpty() && a->text() == entry) a->trigger();
+            if (a->menu() && a->text() == submenu) {
+                for (QAction* s : a->menu()->actions())
+                    if (s->text() == entry) s->trigger();
+            }
+        }
+        menu->close();
     });
 }

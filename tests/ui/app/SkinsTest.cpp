@@ -1,4 +1,5 @@
 #include "core/workspace/TSkinScheme.h"
+#include "ui/UiTestSupport.h"
 #include "ui/app/TDMMain.h"
 #include "ui/decks/TDeckPanel.h"
 #include "ui/musicdb/TMusicDbPanel.h"
@@ -129,18 +130,7 @@ private slots:
         QCOMPARE(w.Navigator->DirTree->font().pointSize(), 9);
 
         const auto pick = [](QWidget* view, const QString& submenu, const QString& entry) {
-            QTimer::singleShot(50, [submenu, entry] {
-                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                QVERIFY(menu);
-                for (QAction* a : menu->actions()) {
-                    if (submenu.isEmpty() && a->text() == entry) a->trigger();
-                    if (a->menu() && a->text() == submenu) {
-                        for (QAction* s : a->menu()->actions())
-                            if (s->text() == entry) s->trigger();
-                    }
-                }
-                menu->close();
-            });
+            PickFromNextPopup(submenu, entry);
             emit view->customContextMenuRequested(QPoint(5, 5));
         };
         const SYSTEM_IMAGE& system = w.Core().Settings().Ini.System;
