@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -44,4 +45,21 @@ inline TEnvironment OneTitleEnv(const QTemporaryDir& dir)
     env.xdgConfigHome = dir.filePath("config");
     env.executableDir = dir.filePath("bin");
     return env;
+}
+
+// Triggers an entry of the next popup menu (or of its submenu) once it is open, then closes it.
+inline void PickFromNextPopup(const QString& submenu, const QString& entry)
+{
+    QTimer::singleShot(50, [submenu, entry] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions()) {
+            if (submenu.isEmpty() && a->text() == entry) a->trigger();
+            if (a->menu() && a->text() == submenu) {
+                for (QAction* s : a->menu()->actions())
+                    if (s->text() == entry) s->trigger();
+            }
+        }
+        menu->close();
+    });
 }

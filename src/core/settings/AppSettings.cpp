@@ -62,12 +62,13 @@ TSettingsDefaults TSettingsDefaults::Designed()
 {
     TSettingsDefaults d;
     d.actPlayListColumns = {
-        {81, QStringLiteral("<Z>INTERPRET</Z><P align=\"center\">Interpret</P>")},
-        {47, QStringLiteral("<Z>TITLE</Z><P align=\"center\">Titel</P>")},
-        {59, QStringLiteral("<Z>LENGTH</Z>Länge")},
+        // Artist and title wide enough to read in full at the first start.
+        {180, QStringLiteral("<Z>INTERPRET</Z><P align=\"center\">Interpret</P>")},
+        {270, QStringLiteral("<Z>TITLE</Z><P align=\"center\">Titel</P>")},
+        {50, QStringLiteral("<Z>LENGTH</Z>Länge")},
         {58, QStringLiteral("<Z>GENRE</Z>Genre")},
         {50, QStringLiteral("<Z>NOTE</Z>Note")},
-        {71, QStringLiteral("<Z>PLAYED</Z><P align=\"center\">Gespielt</P>")},
+        {64, QStringLiteral("<Z>PLAYED</Z><P align=\"center\">Gespielt</P>")},
         {120, QStringLiteral("<Z>LASTPLAYED</Z><P align=\"center\">Zuletzt gespielt</P>")},
         {55, QStringLiteral("<Z>TRACK</Z><P align=\"center\">Track</P>")},
         {60, QStringLiteral("<Z>ALBUM</Z>Album")},

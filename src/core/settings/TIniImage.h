@@ -41,9 +41,10 @@ enum class FontView { DirTree, PlaylistTree, MusicDB, ActPlaylist, WishlistView 
 inline constexpr std::array<const char*, 12> kPlaylistColumnKeys = {
     "Interpret", "Title",    "Length", "Note",  "PlayCount", "LastPlay",
     "Album",     "Filename", "Track",  "Genre", "Year",      "Comment"};
-// The current playlist's designed column switches (also the chooser's starting state).
+// The current playlist's column switches at first start (also the chooser's starting state):
+// the length is shown beside artist and title, so the operator sees how long a title runs.
 inline constexpr std::array<bool, 12> kPlaylistColumnDefaults = {
-    true, true, false, false, true, true, false, false, false, false, false, false};
+    true, true, true, false, true, true, false, false, false, false, false, false};
 inline constexpr std::array<const char*, 8> kFileTypeKeys = {"mp1", "mp2", "mp3", "wav",
                                                              "wma", "ogg", "aif", "m4a"};
 inline constexpr std::array<const char*, 7> kConfirmKeys = {

@@ -3,41 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-struct SkinRow {
-    const char* name;
-    TSpectrumBars::TColours colours;
-};
-
-// Background, bars and cap line of each skin; the first row is the fallback.
-constexpr SkinRow kSkins[] = {
-    {"DARKSIDE", {0x222222, 0xFEE17A, 0x00FF00}},
-    {"DARKROOM", {0x000000, 0xFEE17A, 0x00FFFF}},
-    {"CARAMEL", {0xF3F1E5, 0x6BBCFF, 0x808080}},
-    {"COFFEE", {0xFBF8F0, 0x000000, 0x0000FF}},
-    {"PUMPKIN", {0x808080, 0xFDA219, 0x00FF00}},
-    {"SEVEN", {0xD7E6FF, 0x000080, 0xFF0000}},
-    {"SHARP", {0xBEC0CF, 0x000000, 0xFF0000}},
-    {"STARDUST", {0xEFF2F8, 0x000080, 0xC0C0C0}},
-    {"OFFICE2007BLACK", {0xF0F0F0, 0xA37633, 0x808080}},
-    {"OFFICE2007BLUE", {0xE3EFFF, 0x808080, 0xFF0000}},
-    {"OFFICE2007SILVER", {0xF0F1F2, 0x808080, 0xFF0000}},
-    {"OFFICE2010BLACK", {0x838383, 0xFA9B0A, 0x00FFFF}},
-    {"OFFICE2010BLUE", {0xCFDDEE, 0x40679E, 0x008000}},
-    {"OFFICE2010SILVER", {0xE9EDF1, 0x40679E, 0x008000}},
-};
-
-}  // namespace
-
-TSpectrumBars::TColours TSpectrumBars::ColoursOf(const QString& skinName)
-{
-    const QString upper = skinName.toUpper();
-    for (const SkinRow& row : kSkins)
-        if (upper == QLatin1String(row.name)) return row.colours;
-    return kSkins[0].colours;
-}
-
 int TSpectrumBars::BarWidth(int width)
 {
     return std::max(1, (width - kBars) / kBars + 1);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -9,22 +7,19 @@
 
 // The spectrum's bars: 256 bars from the deck's FFT magnitudes, each with a height that falls at
 // a fixed speed and a cap level that follows a smoothed target; their places in a box of a given
-// size and their colours by skin. The window's spectrum view draws what this says. Window thread
-// only.
+// size. The window's spectrum view draws what this says. Window thread only.
 class TSpectrumBars {
 public:
     static constexpr int kBars = 256;
     static constexpr int kBarFall = 8;  // pixels a bar sinks per frame
     static constexpr int kMargin = 5;   // left of the first bar, free strip at the bottom
 
-    // Colours as 0xRRGGBB.
+    // Colours as 0xRRGGBB; the skin's scheme gives them.
     struct TColours {
         uint32_t background;
         uint32_t bar;
         uint32_t cap;
     };
-    // The skin's colours; the name is compared in upper case and an unknown one takes the first.
-    static TColours ColoursOf(const QString& skinName);
 
     // Where bar i stands in a box, in pixels: x from left to left + width - 1; the cap line at
     // capY; the bar from top to the baseline (exclusive).

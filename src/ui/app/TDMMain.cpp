@@ -281,16 +281,9 @@ void TDMMain::showEvent(QShowEvent* event)
     ApplyListsSettings();
     MusicDb->LoadSettings();
     Navigator->ViewChildsBtn->setChecked(core_->Settings().Controls.ViewChilds);
-    const SYSTEM_IMAGE& system = core_->IniImage().System;
-    for (auto [view, widget] :
-         {std::pair<FontView, QWidget*>{FontView::MusicDB, MusicDb->Grid},
-          std::pair<FontView, QWidget*>{FontView::DirTree, Navigator->DirTree}}) {
-        QFont font = widget->font();
-        font.setPointSize(std::max(1, int(system.FontSize[size_t(view)])));
-        font.setBold(system.FontBold[size_t(view)]);
-        font.setItalic(system.FontItalic[size_t(view)]);
-        widget->setFont(font);
-    }
+    ApplyViewFonts();
+    // The stored skin before the window fades in, so it never shows in another look.
+    ApplySkin(core_->Settings().Controls.Skin);
     PostDmMessage(this, DmMessage::DeferredStartup);
 }
 
@@ -468,8 +461,9 @@ void TDMMain::ClockTimerTimer()
         core_->ClockTick();
         // The rating boxes and the master volume as the decks say.
         ShowClockFollowUp(core_->Decks().ClockFollowUp());
-        // Deck rows change colour when a deck starts, pauses or stops.
+        // Deck rows and panels change colour when a deck starts, pauses or stops.
         MusicDb->Grid->viewport()->update();
+        ShowDeckStates();
     } catch (...) {
         // The clock goes on ticking; the next tick tries again.
         Logging::LogCaught(lcUi(), "Uhr-Takt");

@@ -90,8 +90,13 @@ public:
     QAction* RemoveLayoutBtn = nullptr;
     QToolButton* SaveLayoutSmallBtn = nullptr;
     QToolButton* ReloadLayoutBtn = nullptr;
+    QComboBox* SkinChoice = nullptr;  // the skin gallery
 
     static QString CaptionText();
+
+    // The skin to the whole window in one update (TDMMainSkins.cpp); an empty name or "0" only
+    // selects the present skin in the choice.
+    void ApplySkin(const QString& name);
 
 public slots:
     // A second start handed over a file: it plays at once; the window comes to the front.
@@ -153,6 +158,12 @@ private:
     void ShowRampButtons();
     void ShowClockFollowUp(const TDeckControl::TClockFollowUp& followUp);
     // The ribbon with the window's own commands; the others add theirs (TDMMainRibbon.cpp).
+    // The skin choice in the ribbon's "Skin" group (TDMMainSkins.cpp).
+    void BuildSkinControls();
+    // The stored fonts of the database grid and the folder tree, and their popup entries.
+    void ApplyViewFonts();
+    // The deck panels' on-air frames follow the decks.
+    void ShowDeckStates();
     void CreateCommands();
     // Once every command exists: their keys, the quick access toolbar.
     void FinishRibbon();

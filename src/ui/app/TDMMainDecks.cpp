@@ -188,7 +188,10 @@ void TDMMain::BindDecks()
         const QSignalBlocker block(PauseBtn);
         PauseBtn->setChecked(down);
     };
-    decks.OnRepaint = [this] { ActPlaylist->Grid->viewport()->update(); };
+    decks.OnRepaint = [this] {
+        ActPlaylist->Grid->viewport()->update();
+        ShowDeckStates();
+    };
     decks.OnFadeStarted = [this] { FadeTimer->start(); };
     connect(FadeTimer, &QTimer::timeout, this, [this] {
         const double x = core_->Decks().FadeTimerTick();

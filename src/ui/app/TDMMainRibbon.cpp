@@ -96,6 +96,7 @@ void TDMMain::CreateCommands()
     view->AddGroup(QStringLiteral("Layouts"), QStringLiteral("LayoutsGroup"));
     BuildLayoutControls();
     view->AddGroup(QStringLiteral("Skin"), QStringLiteral("SkinGroup"));
+    BuildSkinControls();
 
     TRibbonGroup* ribbon =
         view->AddGroup(QStringLiteral("Menüband"), QStringLiteral("RibbonGroup"));

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QSlider>
@@ -17,6 +18,8 @@
 
 namespace {
 
+constexpr int kFrame = 4;  // pixels of the on-air frame
+
 TValueView* MakeView(QWidget* parent, const QString& name, const QString& objectName, int height,
                      int nameWidth, const QString& unit = {})
 {
@@ -25,14 +28,16 @@ TValueView* MakeView(QWidget* parent, const QString& name, const QString& object
     v->Sensor.Name = name;
     v->Sensor.Unit = unit;
     v->Options.ShowUnit = !unit.isEmpty();
-    v->Options.UnitWidth = 38;
+    v->Options.UnitWidth = 34;
     v->Options.DisplHeight = height;
     v->Options.NameWidth = nameWidth;
     v->Options.ValueBackColor = QColor(0x50, 0x50, 0x50);
     v->Options.ValueColor = height >= 23 ? QColor(Qt::green) : QColor(Qt::yellow);
     v->Adjustment = TValueView::TAdjustment::Right;
     v->setMinimumHeight(height + 4);
-    v->setMinimumWidth(nameWidth + (height >= 23 ? 96 : 64) +
+    // Room for "00:00.0" and "44100" in their segments, no more: both decks and the fader fit
+    // beside each other on a 1280-pixel screen.
+    v->setMinimumWidth(nameWidth + (height >= 23 ? 84 : 52) +
                        (unit.isEmpty() ? 0 : v->Options.UnitWidth));
     return v;
 }
@@ -74,6 +79,21 @@ TDeckPanel::TDeckPanel(int deck, QWidget* parent) : QWidget(parent), deck_(deck)
     Title = new QLabel(this);
     Title->setObjectName(prefix + QStringLiteral("Title"));
     Title->setTextFormat(Qt::RichText);
+    // A long title is cut at the panel's edge rather than widening the panel past its dock.
+    Title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    OnAirCaption = new QLabel(this);
+    OnAirCaption->setObjectName(prefix + QStringLiteral("OnAir"));
+    OnAirCaption->setAlignment(Qt::AlignCenter);
+    {
+        QFont caption = OnAirCaption->font();
+        caption.setBold(true);
+        caption.setPointSizeF(caption.pointSizeF() * 1.15);
+        OnAirCaption->setFont(caption);
+        // The longest caption with its padding, so that no state is cut.
+        OnAirCaption->setMinimumWidth(
+            QFontMetrics(caption).horizontalAdvance(TDeckOnAir{TDeckRowState::Playing}.Caption()) +
+            24);
+    }
     Time = MakeView(this, QStringLiteral("Zeit:"), prefix + QStringLiteral("Time"), 23, 45);
     Elapsed = MakeView(this, QStringLiteral("Rest:"), prefix + QStringLiteral("Elapsed"), 23, 45);
     Duration =
@@ -93,7 +113,7 @@ TDeckPanel::TDeckPanel(int deck, QWidget* parent) : QWidget(parent), deck_(deck)
     Peak->setMaximumHeight(8);
     Cover = new QLabel(this);
     Cover->setObjectName(prefix + QStringLiteral("Cover"));
-    Cover->setFixedSize(96, 96);
+    Cover->setFixedSize(84, 84);
     Cover->setAlignment(Qt::AlignCenter);
     Cover->setFrameShape(QFrame::StyledPanel);
     Play = new QToolButton(this);
@@ -142,7 +162,9 @@ TDeckPanel::TDeckPanel(int deck, QWidget* parent) : QWidget(parent), deck_(deck)
     left->addWidget(TrackBar);
     left->addWidget(Peak);
     auto* right = new QVBoxLayout;
-    right->addWidget(Cover);
+    // The state above the cover: the title keeps the whole width of the left column.
+    right->addWidget(OnAirCaption);
+    right->addWidget(Cover, 0, Qt::AlignHCenter);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Folder);
     buttons->addWidget(MonitorBtn);
@@ -150,10 +172,41 @@ TDeckPanel::TDeckPanel(int deck, QWidget* parent) : QWidget(parent), deck_(deck)
     right->addLayout(buttons);
     right->addStretch(1);
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
+    // Room for the on-air frame.
+    layout->setContentsMargins(kFrame + 3, kFrame + 2, kFrame + 3, kFrame + 2);
     layout->addLayout(left, 1);
     layout->addLayout(right);
     ShowTitle(nullptr, {});
+    ShowOnAir({});
+}
+
+void TDeckPanel::ShowOnAir(const TDeckOnAir& onAir)
+{
+    if (onAir == onAir_ && !OnAirCaption->styleSheet().isEmpty()) return;
+    onAir_ = onAir;
+    const int64_t colour = onAir.FrameColour();
+    OnAirCaption->setText(onAir.Caption());
+    // White on the deck-row colours reads on every skin; an empty deck shows nothing.
+    OnAirCaption->setStyleSheet(
+        colour < 0 ? QStringLiteral("QLabel { background: transparent; font-weight: bold; }")
+                   : QStringLiteral("QLabel { background: %1; color: #ffffff; border-radius: 3px; "
+                                    "padding: 2px 8px; font-weight: bold; }")
+                         .arg(QColor::fromRgb(QRgb(colour)).name()));
+    update();
+}
+
+void TDeckPanel::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    const int64_t colour = onAir_.FrameColour();
+    if (colour < 0) return;
+    QPainter p(this);
+    const QColor frame = QColor::fromRgb(QRgb(colour));
+    const QRect r = rect();
+    p.fillRect(QRect(r.left(), r.top(), r.width(), kFrame), frame);
+    p.fillRect(QRect(r.left(), r.bottom() - kFrame + 1, r.width(), kFrame), frame);
+    p.fillRect(QRect(r.left(), r.top(), kFrame, r.height()), frame);
+    p.fillRect(QRect(r.right() - kFrame + 1, r.top(), kFrame, r.height()), frame);
 }
 
 void TDeckPanel::ShowTitle(TPlayerTitle* title, const QByteArray& cover)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/views/TLevelMeter.h"
+#include "core/workspace/TDeckOnAir.h"
 
 #include <QWidget>
 
@@ -24,12 +25,16 @@ public:
     void ShowPosition(double position, double length);
     // A level as the deck's channel gives it; the meter rule makes the meter's value of it.
     void ShowLevel(uint32_t level);
+    // On air, paused, waiting or empty: the panel's frame and caption follow at once.
+    void ShowOnAir(const TDeckOnAir& onAir);
+    const TDeckOnAir& OnAir() const { return onAir_; }
 
     // "%02d:%02d.%01d" of whole minutes, seconds and tenths, all truncated.
     static QString TimeText(double seconds);
     static QString TitleMarkup(TPlayerTitle* title);
 
     QLabel* Title = nullptr;
+    QLabel* OnAirCaption = nullptr;  // "AUF SENDUNG", "PAUSE", "BEREIT"
     TValueView* Time = nullptr;
     TValueView* Elapsed = nullptr;
     TValueView* Duration = nullptr;
@@ -54,10 +59,12 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     int deck_;
     double length_ = 0;
     int seekState_ = 0;  // 0 idle, 1 keyboard, 2 mouse
     TLevelMeter meter_;
+    TDeckOnAir onAir_;
 };

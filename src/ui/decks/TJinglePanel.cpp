@@ -1,5 +1,7 @@
 #include "TJinglePanel.h"
 
+#include "ui/widgets/TLedBar.h"
+
 #include "TJingleCardDelegate.h"
 #include "TJingleCardModel.h"
 #include "TSideControls.h"
@@ -34,9 +36,9 @@ QToolButton* MakeButton(QWidget* parent, const char* name, const QString& text,
 
 QProgressBar* MakeMeter(QWidget* parent, const char* name)
 {
-    auto* meter = new QProgressBar(parent);
+    // LED bars like the monitor's; the skin gives their background.
+    auto* meter = new TLedBar(parent);
     meter->setObjectName(QString::fromLatin1(name));
-    meter->setOrientation(Qt::Vertical);
     meter->setRange(0, 32768);
     meter->setValue(0);
     meter->setTextVisible(false);

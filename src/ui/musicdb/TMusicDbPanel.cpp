@@ -4,6 +4,7 @@
 #include "ui/views/TDataView.h"
 #include "ui/views/TDataViewItemModel.h"
 #include "ui/views/TDataViewPrint.h"
+#include "ui/widgets/TFontMenu.h"
 
 #include "core/settings/AppSettings.h"
 #include "core/views/TDataSearch.h"
@@ -102,6 +103,13 @@ TMusicDbPanel::TMusicDbPanel(Parts parts, QWidget* parent)
         saveAs->setEnabled(bool(OnSaveSelectionAsPlaylist));
         menu.addSeparator();
         menu.addAction(PrintBtn->text(), this, &TMusicDbPanel::PrintMusicDb);
+        menu.addSeparator();
+        const QFont font = Grid->font();
+        AddFontEntries(menu, {font.pointSize(), font.bold(), font.italic()},
+                       [this](const TViewFont& chosen) {
+                           Grid->setFont(WithViewFont(Grid->font(), chosen));
+                           if (OnGridFont) OnGridFont(chosen);
+                       });
         menu.exec(Grid->viewport()->mapToGlobal(pos));
     });
     Grid->header()->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/workspace/TViewFonts.h"
+
 #include "core/musicdb/DMMusicDB.h"
 #include "core/playlist/TPlaylistFill.h"
 
@@ -59,6 +61,8 @@ public:
 
     // "Zeige Ordner im Musik Navigator" and Ctrl+O; whether the navigator shows its folder tree.
     std::function<void(TPlayerTitle*)> OnLocate;
+    // The grid's font chosen in its popup menu; the window keeps it in the settings.
+    std::function<void(const TViewFont&)> OnGridFont;
     std::function<bool()> CanLocate;
     // Loading the focused title into the free deck (with start or without).
     std::function<void(TPlayerTitle*, bool start)> OnLoadTitle;

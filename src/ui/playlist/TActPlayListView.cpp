@@ -1,5 +1,7 @@
 #include "TActPlayListView.h"
 
+#include "ui/widgets/TFontMenu.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -153,20 +155,22 @@ void TActPlayListView::ApplyFont(int size, bool bold, bool italic)
     fontSize_ = size;
     bold_ = bold;
     italic_ = italic;
-    QFont f = font();
-    f.setPointSize(std::max(1, size));
-    f.setBold(bold);
-    f.setItalic(italic);
-    setFont(f);
+    // One repaint for the font and the row heights together.
+    // Only its own suspension is lifted: a window that suspends all its updates keeps them.
+    const bool suspended = testAttribute(Qt::WA_ForceUpdatesDisabled);
+    setUpdatesEnabled(false);
+    const TViewFont view{size, bold, italic};
+    setFont(WithViewFont(font(), view));
     QFont headerFont = horizontalHeader()->font();
-    headerFont.setPointSize(std::max(1, size));
+    headerFont.setPointSize(view.PointSize());
     horizontalHeader()->setFont(headerFont);
-    const double dpi = screen() ? screen()->logicalDotsPerInchY() : 96.0;
-    const int rowHeight = int(size * 2 * (dpi / 96.0));
+    const int rowHeight =
+        PlaylistRowHeight(size, screen() ? screen()->logicalDotsPerInchY() : 96.0);
     verticalHeader()->setMinimumSectionSize(std::min(rowHeight, 4));
     verticalHeader()->setDefaultSectionSize(rowHeight);
     horizontalHeader()->setFixedHeight(
         std::max(rowHeight, horizontalHeader()->sizeHint().height()));
+    if (!suspended) setUpdatesEnabled(true);
 }
 
 std::vector<int> TActPlayListView::SelectedRows() const
@@ -286,29 +290,12 @@ void TActPlayListView::ShowContextMenu(const QPoint& globalPos)
     command(QStringLiteral("Aktiver Titel in sichtbaren Bereich scrollen"),
             TCommand::ScrollToActive);
     menu.addSeparator();
-    QMenu* sizes = menu.addMenu(QStringLiteral("Schriftgröße:"));
-    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20}) {
-        QAction* a = sizes->addAction(QString::number(size));
-        a->setCheckable(true);
-        a->setChecked(size == fontSize_);
-        connect(a, &QAction::triggered, this, [this, size] {
-            ApplyFont(size, bold_, italic_);
-            if (OnFontSize) OnFontSize(size);
-        });
-    }
-    QAction* bold = menu.addAction(QStringLiteral("Schrift Fett"));
-    bold->setCheckable(true);
-    bold->setChecked(bold_);
-    connect(bold, &QAction::toggled, this, [this](bool on) {
-        ApplyFont(fontSize_, on, italic_);
-        if (OnFontBold) OnFontBold(on);
-    });
-    QAction* italic = menu.addAction(QStringLiteral("Schrift Kursiv"));
-    italic->setCheckable(true);
-    italic->setChecked(italic_);
-    connect(italic, &QAction::toggled, this, [this](bool on) {
-        ApplyFont(fontSize_, bold_, on);
-        if (OnFontItalic) OnFontItalic(on);
+    AddFontEntries(menu, {fontSize_, bold_, italic_}, [this](const TViewFont& font) {
+        const TViewFont was{fontSize_, bold_, italic_};
+        ApplyFont(font.size, font.bold, font.italic);
+        if (font.size != was.size && OnFontSize) OnFontSize(font.size);
+        if (font.bold != was.bold && OnFontBold) OnFontBold(font.bold);
+        if (font.italic != was.italic && OnFontItalic) OnFontItalic(font.italic);
     });
     FillColumnChooser(menu.addMenu(QStringLiteral("Spalten:")));
     menu.addSeparator();

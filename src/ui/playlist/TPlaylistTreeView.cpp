@@ -1,5 +1,7 @@
 #include "TPlaylistTreeView.h"
 
+#include "ui/widgets/TFontMenu.h"
+
 #include "TActPlayListView.h"
 
 #include "core/playlist/TSavedPlaylists.h"
@@ -165,11 +167,7 @@ void TPlaylistTreeView::ApplyFont(int size, bool bold, bool italic)
     fontSize_ = size;
     bold_ = bold;
     italic_ = italic;
-    QFont f = font();
-    f.setPointSize(std::max(1, size));
-    f.setBold(bold);
-    f.setItalic(italic);
-    setFont(f);
+    setFont(WithViewFont(font(), {size, bold, italic}));
 }
 
 void TPlaylistTreeView::ShowContextMenu(const QPoint& globalPos)
@@ -209,28 +207,8 @@ void TPlaylistTreeView::ShowContextMenu(const QPoint& globalPos)
         QStringLiteral("Umbenennen..."), [this] { playlists_.Rename(); },
         playlists_.Tree().Focused() != nullptr);
     menu.addSeparator();
-    QMenu* sizes = menu.addMenu(QStringLiteral("Schriftgröße:"));
-    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20}) {
-        QAction* a = sizes->addAction(QString::number(size));
-        a->setCheckable(true);
-        a->setChecked(size == fontSize_);
-        connect(a, &QAction::triggered, this, [this, size] {
-            ApplyFont(size, bold_, italic_);
-            if (OnFontChanged) OnFontChanged(fontSize_, bold_, italic_);
-        });
-    }
-    QAction* bold = menu.addAction(QStringLiteral("Schrift Fett"));
-    bold->setCheckable(true);
-    bold->setChecked(bold_);
-    connect(bold, &QAction::toggled, this, [this](bool on) {
-        ApplyFont(fontSize_, on, italic_);
-        if (OnFontChanged) OnFontChanged(fontSize_, bold_, italic_);
-    });
-    QAction* italic = menu.addAction(QStringLiteral("Schrift Kursiv"));
-    italic->setCheckable(true);
-    italic->setChecked(italic_);
-    connect(italic, &QAction::toggled, this, [this](bool on) {
-        ApplyFont(fontSize_, bold_, on);
+    AddFontEntries(menu, {fontSize_, bold_, italic_}, [this](const TViewFont& font) {
+        ApplyFont(font.size, font.bold, font.italic);
         if (OnFontChanged) OnFontChanged(fontSize_, bold_, italic_);
     });
     menu.addSeparator();

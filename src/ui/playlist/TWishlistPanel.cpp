@@ -1,5 +1,7 @@
 #include "TWishlistPanel.h"
 
+#include "ui/widgets/TFontMenu.h"
+
 #include "TWishlistModel.h"
 #include "core/settings/TGridState.h"
 #include "ui/widgets/HintButton.h"
@@ -113,11 +115,7 @@ void TWishlistPanel::Refresh()
 
 void TWishlistPanel::ApplyFont(int size, bool bold, bool italic)
 {
-    QFont font = Grid->font();
-    font.setPointSize(std::max(1, size));
-    font.setBold(bold);
-    font.setItalic(italic);
-    Grid->setFont(font);
+    Grid->setFont(WithViewFont(Grid->font(), {size, bold, italic}));
 }
 
 void TWishlistPanel::ShowContextMenu(const QPoint& globalPos)
@@ -129,24 +127,9 @@ void TWishlistPanel::ShowContextMenu(const QPoint& globalPos)
     };
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("WishlistPopup"));
-    QMenu* sizes = menu.addMenu(QStringLiteral("Schriftgröße:"));
-    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20}) {
-        QAction* a = sizes->addAction(QString::number(size));
-        a->setCheckable(true);
-        a->setChecked(size == font.pointSize());
-        connect(a, &QAction::triggered, this,
-                [apply, font, size] { apply(size, font.bold(), font.italic()); });
-    }
-    QAction* bold = menu.addAction(QStringLiteral("Schrift Fett"));
-    bold->setCheckable(true);
-    bold->setChecked(font.bold());
-    connect(bold, &QAction::toggled, this,
-            [apply, font](bool on) { apply(font.pointSize(), on, font.italic()); });
-    QAction* italic = menu.addAction(QStringLiteral("Schrift Kursiv"));
-    italic->setCheckable(true);
-    italic->setChecked(font.italic());
-    connect(italic, &QAction::toggled, this,
-            [apply, font](bool on) { apply(font.pointSize(), font.bold(), on); });
+    AddFontEntries(
+        menu, {font.pointSize(), font.bold(), font.italic()},
+        [apply](const TViewFont& chosen) { apply(chosen.size, chosen.bold, chosen.italic); });
     menu.exec(globalPos);
 }
 

@@ -12,6 +12,10 @@ public:
     void SetValues(const std::array<double, 10>& bands, const std::array<double, 10>& gains,
                    double preamp);
     QSize sizeHint() const override { return {220, 70}; }
+    // The skin's colours: the chart with its frame, and the area behind the curves.
+    void SetColours(const QColor& chart, const QColor& area);
+    QColor Chart{0x20, 0x20, 0x20};
+    QColor Area{0x20, 0x20, 0x20};
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -11,6 +11,10 @@ public:
     void SetCrossHair(double percent);  // 0 hides it
     double CrossHair() const { return x_; }
     QSize sizeHint() const override { return {160, 70}; }
+    // The skin's colours: chart, frame and area; the grid lines.
+    void SetColours(const QColor& background, const QColor& grid);
+    QColor Background{0x20, 0x20, 0x20};
+    QColor Grid{0x40, 0x40, 0x40};
 
 protected:
     void paintEvent(QPaintEvent* event) override;

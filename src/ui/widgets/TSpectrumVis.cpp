@@ -1,5 +1,7 @@
 #include "TSpectrumVis.h"
 
+#include "core/workspace/TSkinScheme.h"
+
 #include <QPainter>
 
 TSpectrumVis::TSpectrumVis(QWidget* parent) : QWidget(parent)
@@ -12,7 +14,7 @@ TSpectrumVis::TSpectrumVis(QWidget* parent) : QWidget(parent)
 
 TSpectrumBars::TColours TSpectrumVis::Colours() const
 {
-    return TSpectrumBars::ColoursOf(SkinName ? SkinName() : QString());
+    return TSkinScheme::Of(SkinName ? SkinName() : QString()).Spectrum();
 }
 
 void TSpectrumVis::RebuildBackground(const TSpectrumBars::TColours& colours)
@@ -31,9 +33,23 @@ void TSpectrumVis::DrawFrame(std::span<const float> magnitudes)
     bars_.Ready = false;
     const TSpectrumBars::TColours colours = Colours();
     RebuildBackground(colours);
+    bars_.Advance(magnitudes, backBuffer_.height());
+    Render(colours);
+    bars_.Ready = true;
+}
+
+void TSpectrumVis::SkinChanged()
+{
+    if (!bars_.Ready) return;
+    const TSpectrumBars::TColours colours = Colours();
+    RebuildBackground(colours);
+    Render(colours);
+}
+
+void TSpectrumVis::Render(const TSpectrumBars::TColours& colours)
+{
     const int w = backBuffer_.width();
     const int h = backBuffer_.height();
-    bars_.Advance(magnitudes, h);
     {
         QPainter p(&backBuffer_);
         const QColor cap = QColor::fromRgb(colours.cap);
@@ -47,7 +63,6 @@ void TSpectrumVis::DrawFrame(std::span<const float> magnitudes)
         }
     }
     update();
-    bars_.Ready = true;
 }
 
 void TSpectrumVis::Clear()

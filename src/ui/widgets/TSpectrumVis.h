@@ -20,8 +20,10 @@ public:
     void DrawFrame(std::span<const float> magnitudes);
     // The background only: the bars leave the view, their levels stay.
     void Clear();
-    // After a resize or a skin change: the back buffer is rebuilt when its size is off.
+    // After a resize: the back buffer is rebuilt when its size is off.
     void Repaint();
+    // The skin changed: the bars stand where they stood, in the new colours.
+    void SkinChanged();
 
     const QImage& BackBuffer() const { return backBuffer_; }
     const TSpectrumBars& Bars() const { return bars_; }
@@ -38,6 +40,8 @@ private:
     // Sizes the back buffer to the box and fills it with the background colour.
     void RebuildBackground(const TSpectrumBars::TColours& colours);
     TSpectrumBars::TColours Colours() const;
+    // The bars at their present heights into the back buffer, and on the screen.
+    void Render(const TSpectrumBars::TColours& colours);
 
     TSpectrumBars bars_;
     QImage backBuffer_;

@@ -60,6 +60,17 @@ void TValueView::SetValueBackColor(const QColor& color)
     Redraw();
 }
 
+void TValueView::SetColours(const QColor& back, const QColor& name, const QColor& value,
+                            const QColor& unit)
+{
+    Options.BackColor = back;
+    Options.ValueBackColor = back;
+    Options.NameColor = name;
+    Options.ValueColor = value;
+    Options.UnitColor = unit;
+    Redraw();
+}
+
 void TValueView::EndUpdate()
 {
     if (updating_ > 0 && --updating_ == 0 && pending_) Redraw();
@@ -104,7 +115,10 @@ uint8_t TValueView::SegmentsOf(QChar c)
 void TValueView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), palette().color(QPalette::Window));
+    const auto either = [this](const QColor& own, QPalette::ColorRole role) {
+        return own.isValid() ? own : palette().color(role);
+    };
+    p.fillRect(rect(), either(Options.BackColor, QPalette::Window));
     const int nameWidth = Sensor.Name.isEmpty() ? 0 : Options.NameWidth;
     const int unitWidth = Options.ShowUnit ? Options.UnitWidth : 0;
     const int height = std::min(Options.DisplHeight, this->height());
@@ -113,10 +127,11 @@ void TValueView::paintEvent(QPaintEvent*)
     const QRect valueArea(nameWidth, top, width() - nameWidth - unitWidth, height);
     const QRect unitArea(width() - unitWidth, top, unitWidth, height);
 
-    p.setPen(palette().color(QPalette::WindowText));
+    p.setPen(either(Options.NameColor, QPalette::WindowText));
     p.setFont(Options.NameFont);
     p.drawText(nameArea, Qt::AlignLeft | Qt::AlignVCenter, Sensor.Name);
     if (unitWidth > 0) {
+        p.setPen(either(Options.UnitColor, QPalette::WindowText));
         p.setFont(Options.UnitFont);
         p.drawText(unitArea, Qt::AlignLeft | Qt::AlignVCenter, Sensor.Unit);
     }

@@ -34,6 +34,10 @@ public:
         int ThreadRefreshTime = 100;
         QFont NameFont;
         QFont UnitFont;
+        // The control's background and the name and unit texts; invalid ones take the palette's.
+        QColor BackColor;
+        QColor NameColor;
+        QColor UnitColor;
     };
     struct TVVDigitalSettings {
         bool SevenSegment = true;
@@ -57,6 +61,9 @@ public:
     void SetUnitText(const QString& text);
     void SetValueColor(const QColor& color);
     void SetValueBackColor(const QColor& color);
+    // All colours of the control at once, redrawn once.
+    void SetColours(const QColor& back, const QColor& name, const QColor& value,
+                    const QColor& unit);
     void BeginUpdate() { ++updating_; }
     void EndUpdate();
 

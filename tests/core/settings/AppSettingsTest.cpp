@@ -373,17 +373,17 @@ Version=1
 [FilterColumns]
 Value=-1
 [ActPlayList]
-Col1_Width=81
+Col1_Width=180
 Col1_Header=<Z>INTERPRET</Z><P align="center">Interpret</P>
-Col2_Width=47
+Col2_Width=270
 Col2_Header=<Z>TITLE</Z><P align="center">Titel</P>
-Col3_Width=59
+Col3_Width=50
 Col3_Header=<Z>LENGTH</Z>Länge
 Col4_Width=58
 Col4_Header=<Z>GENRE</Z>Genre
 Col5_Width=50
 Col5_Header=<Z>NOTE</Z>Note
-Col6_Width=71
+Col6_Width=64
 Col6_Header=<Z>PLAYED</Z><P align="center">Gespielt</P>
 Col7_Width=120
 Col7_Header=<Z>LASTPLAYED</Z><P align="center">Zuletzt gespielt</P>
@@ -400,7 +400,7 @@ Col12_Header=<Z>COMMENT</Z>Kommentar
 [System\Playlist]
 Interpret=1
 Title=1
-Length=0
+Length=1
 Note=0
 PlayCount=1
 LastPlay=1

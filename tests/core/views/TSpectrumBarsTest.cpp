@@ -123,25 +123,4 @@ TEST(TSpectrumBars, GeometryOfTheBox)
     EXPECT_EQ(bars.Place(1, 400, 100).left, 7);  // one pixel bar, one pixel gap
 }
 
-TEST(TSpectrumBars, ColoursBySkinName)
-{
-    const struct {
-        const char* skin;
-        uint32_t background, bar, cap;
-    } cases[] = {
-        {"DarkSide", 0x222222, 0xFEE17A, 0x00FF00},
-        {"darkroom", 0x000000, 0xFEE17A, 0x00FFFF},
-        {"Office2010Silver", 0xE9EDF1, 0x40679E, 0x008000},
-        {"Seven", 0xD7E6FF, 0x000080, 0xFF0000},
-        {"Unbekannt", 0x222222, 0xFEE17A, 0x00FF00},  // the first row
-        {"", 0x222222, 0xFEE17A, 0x00FF00},
-    };
-    for (const auto& c : cases) {
-        const TSpectrumBars::TColours colours = TSpectrumBars::ColoursOf(c.skin);
-        EXPECT_EQ(colours.background, c.background) << c.skin;
-        EXPECT_EQ(colours.bar, c.bar) << c.skin;
-        EXPECT_EQ(colours.cap, c.cap) << c.skin;
-    }
-}
-
 }  // namespace

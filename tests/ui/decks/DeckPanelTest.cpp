@@ -108,6 +108,38 @@ private slots:
         panel.ShowLevel(0u);
         QCOMPARE(panel.Peak->value(), 0);
     }
+
+    // On air, paused and waiting each frame the panel in their own colour with their caption;
+    // an empty deck has no frame.
+    void framesTellOnAirPausedAndWaitingApart()
+    {
+        const struct {
+            TDeckRowState state;
+            QRgb frame;
+            const char* caption;
+        } cases[] = {
+            {TDeckRowState::Playing, qRgb(0, 164, 0), "AUF SENDUNG"},
+            {TDeckRowState::Paused, qRgb(111, 111, 0), "PAUSE"},
+            {TDeckRowState::Loaded, qRgb(179, 0, 0), "BEREIT"},
+        };
+        TDeckPanel panel(0);
+        panel.resize(560, 150);
+        const QRgb plain = panel.grab().toImage().pixel(1, 1);
+        for (const auto& c : cases) {
+            panel.ShowOnAir({c.state});
+            const QImage image = panel.grab().toImage();
+            QCOMPARE(panel.OnAirCaption->text(), QString(c.caption));
+            // All four edges carry the frame.
+            for (const QPoint& at : {QPoint(1, 1), QPoint(image.width() - 2, 70),
+                                     QPoint(280, image.height() - 2), QPoint(2, 100)})
+                QCOMPARE(image.pixel(at), c.frame);
+            const QByteArray dir = qgetenv("DUOMIX_SHOT_DIR");
+            if (!dir.isEmpty()) image.save(QString("%1/deck-%2.png").arg(dir, c.caption));
+        }
+        panel.ShowOnAir({TDeckRowState::None});
+        QVERIFY(panel.OnAirCaption->text().isEmpty());
+        QCOMPARE(panel.grab().toImage().pixel(1, 1), plain);
+    }
 };
 
 QTEST_MAIN(DeckPanelTest)

@@ -40,7 +40,8 @@ private slots:
 
         r.view.ApplyColumnVisibility(kPlaylistColumnDefaults);
         QVERIFY(!r.view.isColumnHidden(1));  // Interpret
-        QVERIFY(r.view.isColumnHidden(3));   // Länge
+        QVERIFY(!r.view.isColumnHidden(3));  // Länge
+        QVERIFY(r.view.isColumnHidden(4));   // Genre
         QVERIFY(!r.view.isColumnHidden(6));  // Gespielt
 
         header->moveSection(header->visualIndex(7), 1);  // "Zuletzt gespielt" first
@@ -49,7 +50,7 @@ private slots:
         QCOMPARE(int(layout.size()), 12);
         QVERIFY(layout[0].header.startsWith("<Z>LASTPLAYED</Z>"));
         QCOMPARE(layout[0].width, 133);
-        QCOMPARE(layout[3].width, 59);  // "Länge" is hidden and keeps its width
+        QCOMPARE(layout[4].width, 58);  // "Genre" is hidden and keeps its width
 
         Rig again;
         again.view.ApplyColumnLayout(layout);

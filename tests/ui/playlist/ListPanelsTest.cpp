@@ -5,6 +5,7 @@
 #include "core/settings/TIniImage.h"
 #include "support/MusicDBRig.h"
 #include "support/PlayerRig.h"
+#include "ui/UiTestSupport.h"
 #include "ui/decks/TJingleCardDelegate.h"
 #include "ui/decks/TJingleCardModel.h"
 #include "ui/decks/TJinglePanel.h"
@@ -95,18 +96,7 @@ private slots:
             fonts.append({size, bold, italic});
         };
         const auto pick = [&panel](const QString& submenu, const QString& entry) {
-            QTimer::singleShot(50, [submenu, entry] {
-                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                QVERIFY(menu);
-                for (QAction* a : menu->actions()) {
-                    if (submenu.isEmpty() && a->text() == entry) a->trigger();
-                    if (a->menu() && a->text() == submenu) {
-                        for (QAction* s : a->menu()->actions())
-                            if (s->text() == entry) s->trigger();
-                    }
-                }
-                menu->close();
-            });
+            PickFromNextPopup(submenu, entry);
             panel.ShowContextMenu(panel.Grid->mapToGlobal(QPoint(10, 10)));
         };
         pick({}, "Schrift Fett");

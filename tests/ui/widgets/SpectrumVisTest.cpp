@@ -1,4 +1,5 @@
 #include "core/views/TSpectrumFeed.h"
+#include "core/workspace/TSkinScheme.h"
 #include "support/OnAirRig.h"
 #include "ui/widgets/TSpectrumVis.h"
 
@@ -37,7 +38,7 @@ private slots:
         vis.DrawFrame(frame);
         const QImage& image = vis.BackBuffer();
         QCOMPARE(image.size(), QSize(400, 100));
-        const TSpectrumBars::TColours seven = TSpectrumBars::ColoursOf("SEVEN");
+        const TSpectrumBars::TColours seven = TSkinScheme::Of("SEVEN").Spectrum();
         QCOMPARE(image.pixel(5, 90), Rgb(seven.bar));         // bar 0, above the baseline (95)
         QCOMPARE(image.pixel(6, 90), Rgb(seven.background));  // the gap
         QCOMPARE(image.pixel(399, 90), Rgb(seven.bar));       // bar 197, the last one inside
@@ -74,7 +75,7 @@ private slots:
         QVERIFY(kept > 0);
         vis.Clear();
         const QImage& image = vis.BackBuffer();
-        const QRgb background = Rgb(TSpectrumBars::ColoursOf({}).background);
+        const QRgb background = Rgb(TSkinScheme::Of({}).Spectrum().background);
         for (int x = 0; x < image.width(); x += 7)
             for (int y = 0; y < image.height(); y += 5) QCOMPARE(image.pixel(x, y), background);
         QCOMPARE(vis.Bars().BarHeight(3), kept);
@@ -116,6 +117,31 @@ private slots:
         QVERIFY(lit > 50);
         QApplication::processEvents();
         Shot(vis, "spectrum-crossfade");
+
+        // The skin changes while the decks play: the very next frame is in its colours; a
+        // changed skin also repaints the standing bars at once.
+        QString skin = QStringLiteral("Darkroom");
+        vis.SkinName = [&skin] { return skin; };
+        r.Render(100);
+        QCOMPARE(vis.BackBuffer().pixel(vis.width() - 1, 0),
+                 Rgb(TSkinScheme::Of("Darkroom").Spectrum().background));
+        const TSpectrumBars::TColours caramel = TSkinScheme::Of("Caramel").Spectrum();
+        skin = QStringLiteral("Caramel");
+        const int before = fromDeck[0] + fromDeck[1];
+        QVERIFY(r.RenderUntil([&] { return fromDeck[0] + fromDeck[1] > before; }, 500));
+        QCOMPARE(vis.BackBuffer().pixel(vis.width() - 1, 0), Rgb(caramel.background));
+        int bars = 0;
+        for (int i = 0; i < TSpectrumBars::kBars; ++i) {
+            const TSpectrumBars::TBarPlace at = vis.Bars().Place(i, vis.width(), vis.height());
+            if (at.top < at.baseline && at.left < vis.width())
+                bars += vis.BackBuffer().pixel(at.left, at.baseline - 1) == Rgb(caramel.bar);
+        }
+        QVERIFY(bars > 50);
+        Shot(vis, "spectrum-caramel");
+        skin = QStringLiteral("Office2010Blue");
+        vis.SkinChanged();
+        QCOMPARE(vis.BackBuffer().pixel(vis.width() - 1, 0),
+                 Rgb(TSkinScheme::Of("Office2010Blue").Spectrum().background));
     }
 };
 
