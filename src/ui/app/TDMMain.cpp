@@ -1,5 +1,7 @@
 #include "TDMMain.h"
 
+#include "TPlayLogDialog.h"
+
 #include "TMprisService.h"
 
 #include "core/base/Logging.h"
@@ -279,6 +281,12 @@ void TDMMain::CreateCommands()
     QAction* refresh = start->addAction(QStringLiteral("Alle Titelinformationen aktualisieren..."),
                                         this, [this] { core_->RefreshAllTitles(); });
     refresh->setObjectName(QStringLiteral("RefreshAllTitles_Btn"));
+    QAction* playLog =
+        start->addAction(QStringLiteral("Abspielprotokoll exportieren..."), this, [this] {
+            TPlayLogDialog dialog(core_->PlayLog(), QDate::currentDate(), OperatorUi(), this);
+            dialog.exec();
+        });
+    playLog->setObjectName(QStringLiteral("PlayLogBtn"));
 
     auto* view = addToolBar(QStringLiteral("Ansicht"));
     view->setObjectName(QStringLiteral("ViewBar"));
