@@ -196,6 +196,16 @@ QString MakeToneFile(const QString& folder, const QString& fileName, double seco
     return path;
 }
 
+QString MakeSourceFile(const QString& folder, const QString& fileName, const QString& source)
+{
+    const QString path = QDir(folder).filePath(fileName);
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", source, "-ac", "2", "-ar",
+                            "44100", "-c:a", "pcm_s16le", path});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) return {};
+    return path;
+}
+
 QString MakeMusicFile(const QString& folder, const QString& fileName, double seconds)
 {
     const QString path = QDir(folder).filePath(fileName);

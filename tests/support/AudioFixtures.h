@@ -25,5 +25,9 @@ QString Path(const QString& name);
 QString MakeToneFile(const QString& folder, const QString& fileName, double seconds,
                      const QMap<QString, QString>& tags = {}, int frequency = 1000);
 
+// Any ffmpeg source filter graph (e.g. "aevalsrc=...:d=5") as a 16-bit stereo WAV at 44100 Hz.
+// Answers the path, or an empty text when ffmpeg failed.
+QString MakeSourceFile(const QString& folder, const QString& fileName, const QString& source);
+
 // Music-like sound (three tones and noise) as a 192 kbit/s MP3, made once per folder.
 QString MakeMusicFile(const QString& folder, const QString& fileName, double seconds);

@@ -17,16 +17,18 @@ struct CoreRig {
     CountingPump pump;
     ManualClock clock;
     std::vector<DmMessage> posted;
+    QString root;  // another folder than the private one, e.g. shared with a child process
 
+    QString Root() const { return root.isEmpty() ? dir.path() : root; }
     TEnvironment Env() const
     {
         TEnvironment env;
-        env.xdgDataHome = dir.filePath("data");
-        env.xdgConfigHome = dir.filePath("config");
-        env.executableDir = dir.filePath("bin");
+        env.xdgDataHome = Root() + QStringLiteral("/data");
+        env.xdgConfigHome = Root() + QStringLiteral("/config");
+        env.executableDir = Root() + QStringLiteral("/bin");
         return env;
     }
-    QString DataFolder() const { return dir.filePath("data/Duomix/3.0"); }
+    QString DataFolder() const { return Root() + QStringLiteral("/data/Duomix/3.0"); }
 
     // Constructed, shown and started, as the window does it.
     std::unique_ptr<TDMCore> Start(AudioEngine::Mode audio = AudioEngine::Mode::Null)

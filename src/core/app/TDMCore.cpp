@@ -18,6 +18,7 @@
 
 #include <QFileInfo>
 
+#include <cmath>
 #include <exception>
 
 TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults defaults,
@@ -80,12 +81,17 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
         std::erase_if(temporaries_,
                       [title](const std::unique_ptr<TPlayerTitle>& t) { return t.get() == title; });
     };
+    loudnessScan_ = std::make_unique<TLoudnessScan>(musicDB_);
     // Plays count on the decks only: pre-listening and jingles are no plays.
     for (TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) {
+        deck->Channel->Levelling = true;
         deck->OnCountPlay = [this](TPlayerTitle& title) {
             musicDB_.CountPlay(title);
             actPlayList_.RefreshPlayColumns(&title);
             dataView_.RefreshTitle(&title);
+        };
+        deck->OnPlayHeard = [this](TPlayerTitle& title, const QDateTime& start, int64_t heardMs) {
+            LogPlay(title, start, heardMs);
         };
     }
     actPlayList_.OnSaveTab = [this](const TTitleList& titles) {
@@ -245,6 +251,12 @@ void TDMCore::DeferredStartup()
     if (databaseEmpty_) Post(DmMessage::EmptyDatabase, 1);
     playerControlsEnabled_ = true;
     Post(DmMessage::PlayCommandLine);
+    StartLoudnessScan();
+}
+
+void TDMCore::StartLoudnessScan()
+{
+    if (settings_.Ini.System.Loudness || settings_.Ini.System.SkipSilence) loudnessScan_->Start();
 }
 
 void TDMCore::LoadDatabaseAndPlaylists()
@@ -405,6 +417,7 @@ void TDMCore::DmClose()
     try {
         shuttingDown_ = true;
         layouts_.SetClosing();
+        loudnessScan_->Stop();
         deckControl_->SetShuttingDown();
         spectrum_->ShuttingDown = true;
         SettingsStore::Batch oneWrite(iniCtrl_);
@@ -425,6 +438,29 @@ void TDMCore::DmClose()
     }
 }
 
+void TDMCore::LogPlay(TPlayerTitle& title, const QDateTime& start, int64_t heardMs)
+{
+    if (!settings_.Ini.System.PlayLog) return;
+    const QString name = title.GetTitle().isEmpty() ? QFileInfo(title.FileName).completeBaseName()
+                                                    : title.GetTitle();
+    const TPlayLogEntry entry{start,
+                              title.GetInterpret(),
+                              name,
+                              title.GetAlbum(),
+                              int(std::lround(title.Length)),
+                              int(std::lround(double(heardMs) / 1000.0)),
+                              title.FileName};
+    QString error;
+    if (PlayLog().Append(entry, &error) || playLogFailureShown_) return;
+    // Once per run: the show goes on, the log says the rest.
+    playLogFailureShown_ = true;
+    io_.questions.Notice(QStringLiteral("Abspielprotokoll"),
+                         QStringLiteral("Das Abspielprotokoll kann nicht geschrieben werden.\n%1\n"
+                                        "Weitere Fehler stehen nur im Log.")
+                             .arg(error),
+                         QStringLiteral("OK"), 3);
+}
+
 void TDMCore::StopAllPlayers()
 {
     for (TSinglePlayer* player : {deck1_.get(), deck2_.get(), monitor_.get(), jingle_.get()}) {
@@ -434,6 +470,7 @@ void TDMCore::StopAllPlayers()
         player->OnStateChange = nullptr;
         player->OnBeforePlay = nullptr;
         player->OnCountPlay = nullptr;
+        player->OnPlayHeard = nullptr;
     }
     poller_->Stop();
     DetachDatabase();
@@ -482,7 +519,11 @@ std::optional<TImportDialogStart> TDMCore::ImportDialogStart() const
 
 void TDMCore::RunImport(const TImportChoice& choice)
 {
+    // The import has the disk and the cores; its new titles are measured after it.
+    loudnessScan_->Hold(true);
     RunBusy("Import", [this, &choice] { import_.Run(choice); });
+    loudnessScan_->Hold(false);
+    StartLoudnessScan();
 }
 
 void TDMCore::RefreshAllTitles()
@@ -572,6 +613,7 @@ void TDMCore::ApplyOptions(const INI_IMAGE& before)
     dataSearch_.FilterTimeout = now.System.FilterTimeout;
     if (dataSearch_.EnhFilter != now.System.EnhFilter)
         dataSearch_.EnhFilterChanged(now.System.EnhFilter);
+    StartLoudnessScan();
 }
 
 bool TDMCore::PlayFileCrossfaded(const QString& path)

@@ -19,6 +19,8 @@
 
 #include "core/musicdb/DMMusicDB.h"
 #include "core/musicdb/TFolderImport.h"
+#include "core/musicdb/TLoudnessScan.h"
+#include "core/musicdb/TPlayLog.h"
 #include "core/views/TDataSearch.h"
 #include "core/views/TDataViewModel.h"
 #include "core/views/TFolderTree.h"
@@ -118,11 +120,15 @@ public:
     TMonitor& Monitor() { return *monitorRules_; }
     // What the decks give the spectrum.
     TSpectrumFeed& Spectrum() { return *spectrum_; }
+    // Loudness and sound range of the titles, measured in the background.
+    TLoudnessScan& LoudnessScan() { return *loudnessScan_; }
     // Pause, Ctrl+F11 and the media keys.
     TTransportKeys& TransportKeys() { return *transportKeys_; }
     // Titles left the database: their playlist entries (a playlist left empty with its node and
     // tab), history items, wishes and jingle cards go in one step.
     void TitlesLeftDatabase(const QStringList& paths);
+    // The play log of the data folder's log folder ("PlayLog" decides whether plays go in).
+    TPlayLog PlayLog() const { return TPlayLog(settings_.Ini.Path.Log); }
     // How a deck holds a title, for the row colours of every grid.
     TDeckRowState DeckStateOf(const TPlayerTitle* title) const;
     // The title of the active deck (deck 1 first), or none.
@@ -230,6 +236,9 @@ private:
     int RemoveFromDatabase(TTitleList titles);
     // A temporary title no deck holds any more is freed.
     void ReleaseTemporary(TPlayerTitle* title);
+    void LogPlay(TPlayerTitle& title, const QDateTime& start, int64_t heardMs);
+    // Measures titles without loudness values while levelling or silence skipping is on.
+    void StartLoudnessScan();
 
     Services io_;
     TEnvironment env_;
@@ -268,6 +277,7 @@ private:
     std::unique_ptr<TSpectrumFeed> spectrum_;
     std::unique_ptr<TTransportKeys> transportKeys_;
     std::unique_ptr<TDspControls> dsp_;
+    std::unique_ptr<TLoudnessScan> loudnessScan_;
 
     QStringList mountContainers_;
     bool busy_ = false;
@@ -275,4 +285,5 @@ private:
     bool starting_ = true;
     bool playerControlsEnabled_ = false;
     bool databaseEmpty_ = true;
+    bool playLogFailureShown_ = false;
 };

@@ -157,6 +157,8 @@ void AudioStream::RenderInto(float* mix, int frames)
     std::fill(out + size_t(produced) * 2, out + size_t(frames) * 2, 0.0f);
     if (produced > 0) consumedAny_.store(true, std::memory_order_relaxed);
     heard_ = produced > 0;
+    if (const float gain = gain_.load(std::memory_order_relaxed); gain != 1.0f)
+        for (int i = 0; i < produced * 2; ++i) out[i] *= gain;
     equalizer_.Process(out, produced);
     const bool slidOut = volume_.Apply(out, produced);
     for (int i = 0; i < frames * 2; ++i) mix[i] += out[i];

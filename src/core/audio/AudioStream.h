@@ -71,6 +71,10 @@ public:
     float Pitch() const { return pitch_.load(std::memory_order_relaxed); }
     float Rate() const { return rate_.load(std::memory_order_relaxed); }
     PeakingEqualizer& Equalizer() { return equalizer_; }
+    // A fixed linear gain before the equaliser and the volume (loudness levelling); set before
+    // the stream plays.
+    void SetGain(float linear) { gain_.store(linear, std::memory_order_relaxed); }
+    float Gain() const { return gain_.load(std::memory_order_relaxed); }
 
     // At a position in seconds, or kEndOfStream. Answers a handle, 0 when no slot is free.
     uint32_t SetSync(double position, int user) { return syncs_.Set(position, user); }
@@ -117,6 +121,7 @@ private:
     std::atomic<float> tempo_{0};
     std::atomic<float> pitch_{0};
     std::atomic<float> rate_{0};
+    std::atomic<float> gain_{1};
 
     // Audio thread only.
     std::vector<float> block_;

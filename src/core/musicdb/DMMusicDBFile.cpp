@@ -22,6 +22,8 @@ const QString kHeader = QStringLiteral("~~HEADER~~");
 const QString kTagKey = QStringLiteral("TAG");
 const QString kDataKey = QStringLiteral("DATA");
 const QString kDspKey = QStringLiteral("DSP");
+const QString kLoudnessKey = QStringLiteral("R128");
+const QString kCueKey = QStringLiteral("CUE");
 const QString kMissing = QStringLiteral("--");
 
 void WriteTitleKeys(std::vector<TSectionWriter::Edit>& edits, const TPlayerTitle& record)
@@ -29,6 +31,10 @@ void WriteTitleKeys(std::vector<TSectionWriter::Edit>& edits, const TPlayerTitle
     edits.push_back({record.FileName, kTagKey, TagValue(record)});
     edits.push_back({record.FileName, kDataKey, DataValue(record)});
     if (record.Dsp->Enabled) edits.push_back({record.FileName, kDspKey, DspValue(*record.Dsp)});
+    if (record.Measured) {
+        edits.push_back({record.FileName, kLoudnessKey, LoudnessValue(record)});
+        edits.push_back({record.FileName, kCueKey, CueValue(record)});
+    }
 }
 
 }  // namespace
@@ -117,6 +123,11 @@ void DMMusicDB::Load(TLoadReport* report, bool writeBack)
             const QStringView dsp = reader.Value(kDspKey).value_or(kMissing);
             if (dsp != kMissing && !ReadDspValue(*record->Dsp, dsp))
                 r.unreadable.append(record->FileName + QLatin1String(": DSP"));
+            // Measured once, kept; an unreadable pair is measured again.
+            if (const auto loudness = reader.Value(kLoudnessKey)) {
+                if (!ReadMeasuredValues(*record, *loudness, reader.Value(kCueKey).value_or(u"")))
+                    r.unreadable.append(record->FileName + QLatin1String(": R128/CUE"));
+            }
             // Straight into NewTitles: the commit sorts once and refuses repeated paths there.
             newTitles_.push_back(std::move(record));
         } catch (...) {

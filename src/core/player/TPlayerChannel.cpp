@@ -1,5 +1,7 @@
 #include "TPlayerChannel.h"
 
+#include "core/audio/LoudnessAnalysis.h"
+
 #include "TSinglePlayer.h"
 #include "core/audio/AudioEngine.h"
 #include "core/base/Clock.h"
@@ -55,7 +57,24 @@ bool TPlayerChannel::Load()
     Stream->AttachTo(engine_.Device(PlayerDevice()));
     SetupEqualizer();
     if (Player) title->Length = float(Stream->Length());
+    if (Levelling && system_.Loudness && title->Measured) {
+        const TLoudness loudness{title->LoudnessLufs, title->TruePeakDbtp, 0, 0};
+        Stream->SetGain(
+            float(std::pow(10.0, LoudnessGainDb(loudness, double(system_.LoudnessTarget)) / 20.0)));
+    }
     return true;
+}
+
+bool TPlayerChannel::SkipsSilence(const TPlayerTitle& title) const
+{
+    return Levelling && system_.SkipSilence && title.Measured && Stream &&
+           title.SoundEnd > title.SoundStart && title.SoundEnd <= Stream->Length() + 0.05;
+}
+
+double TPlayerChannel::SoundLength(double length) const
+{
+    const TPlayerTitle* title = Title.Get();
+    return title && SkipsSilence(*title) ? std::min(length, double(title->SoundEnd)) : length;
 }
 
 void TPlayerChannel::Close()
@@ -85,7 +104,7 @@ void TPlayerChannel::RemoveFadeSyncs()
 void TPlayerChannel::SetFadeSyncs(uint32_t fadeMs)
 {
     if (!Stream) return;
-    const double length = Stream->Length();
+    const double length = SoundLength(Stream->Length());
     const double fade = fadeMs * 0.001;
     // A title no longer than the fade gets only its end sync.
     if (fade >= length) return;
@@ -106,6 +125,9 @@ void TPlayerChannel::Play(bool restart)
     if (!Stream->Device()) Stream->AttachTo(engine_.Device(PlayerDevice()));
     if (Stream->Device() && Stream->Device()->Running()) {
         Stream->Play(restart);
+        // A fresh start begins at the first sound.
+        if (restart && SkipsSilence(*title) && title->SoundStart > 0)
+            Stream->SetPosition(title->SoundStart);
     } else {
         // Refused (no device, a device that does not run or takes no more streams): the title
         // stays stopped, so the player's poll finds it inactive and runs the end handling; the

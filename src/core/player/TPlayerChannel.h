@@ -42,6 +42,8 @@ public:
     double Position() const;
     // The stream's length in seconds, 0 without a stream.
     double Length() const;
+    // Where the title's sound ends when silence is skipped, otherwise `length`.
+    double SoundLength(double length) const;
     void SetVolume(int percent);
     int Volume() const;
     void SetTempo(float percent);
@@ -68,12 +70,16 @@ public:
     bool Equalizer = false;
     TTitleRef Title;
     bool UseRamCache = false;
+    // A deck's channel: measured titles play at the loudness target and skip their silence
+    // when the options say so.
+    bool Levelling = false;
     uint32_t EndSync = 0;
     uint32_t FadeSync = 0;
     uint32_t HalfFadeSync = 0;
 
 private:
     int PlayerDevice() const;
+    bool SkipsSilence(const TPlayerTitle& title) const;
 
     AudioEngine& engine_;
     const SYSTEM_IMAGE& system_;

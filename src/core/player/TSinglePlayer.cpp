@@ -39,6 +39,7 @@ bool TSinglePlayer::TitleFileExists() const
 
 void TSinglePlayer::SetTitle(const TTitleRef& title)
 {
+    EndHearing();
     if (Channel) Channel->Open(title);
     Title = title;
     TPlayerTitle* loaded = title.Get();
@@ -58,6 +59,7 @@ void TSinglePlayer::Play()
         if (OnBeforePlay) OnBeforePlay(*this);
         Channel->Play(true);
         timerRunning_ = true;
+        BeginHearing();
         Fire(kStarted);
         Fire(kPlaying);
     }
@@ -69,12 +71,17 @@ void TSinglePlayer::Pause(bool on)
     if (!Channel || on == Paused || !TitleFileExists()) return;
     if (on) {
         timerRunning_ = false;
+        if (hearing_ && hearing_->soundingSince >= 0) {
+            hearing_->heardMs += clock_.NowMs() - hearing_->soundingSince;
+            hearing_->soundingSince = -1;
+        }
         Channel->Pause();
         Fire(kPaused);
     } else {
         if (OnBeforePlay) OnBeforePlay(*this);
         Channel->Play(false);
         timerRunning_ = true;
+        if (hearing_ && hearing_->soundingSince < 0) hearing_->soundingSince = clock_.NowMs();
         Fire(kPlaying);
     }
     Paused = on;
@@ -82,6 +89,7 @@ void TSinglePlayer::Pause(bool on)
 
 void TSinglePlayer::Stop(bool notify)
 {
+    EndHearing();
     if (Channel && !StoppedByUser) {
         timerRunning_ = false;
         StoppedByUser = true;
@@ -205,6 +213,7 @@ void TSinglePlayer::HandleEnd(bool fromSync)
 {
     if (Ended) return;
     Ended = true;
+    EndHearing();
     timerRunning_ = false;
     const bool allowed = !fromSync || AutoFade;
     if (allowed && !NextSignalled &&
@@ -218,6 +227,24 @@ void TSinglePlayer::HandleEnd(bool fromSync)
         FadeStartTick = 0;
     if (!StoppedByUser) Fire(kStopped);
     NextSignalled = false;
+}
+
+void TSinglePlayer::BeginHearing()
+{
+    EndHearing();
+    hearing_ = THearing{Title, clock_.Now(), 0, clock_.NowMs()};
+}
+
+void TSinglePlayer::EndHearing()
+{
+    if (!hearing_) return;
+    THearing hearing = std::move(*hearing_);
+    hearing_.reset();
+    if (hearing.soundingSince >= 0) hearing.heardMs += clock_.NowMs() - hearing.soundingSince;
+    TPlayerTitle* title = hearing.title.Get();
+    if (!title || !OnPlayHeard || title->Length <= 0) return;
+    const double needed = double(title->Length) * 1000.0 * double(system_.StatisticsTime) / 100.0;
+    if (double(hearing.heardMs) > needed) OnPlayHeard(*title, hearing.start, hearing.heardMs);
 }
 
 void TSinglePlayer::CountPlayIfDue(TPlayerTitle& title)
@@ -239,7 +266,8 @@ void TSinglePlayer::Poll()
     if (Channel && title) {
         const double position = Channel->Position();
         CountPlayIfDue(*title);
-        if (OnPosition && Channel) OnPosition(*this, *Channel, position, double(title->Length));
+        if (OnPosition && Channel)
+            OnPosition(*this, *Channel, position, Channel->SoundLength(double(title->Length)));
         if (Channel && !Channel->IsPlaying()) HandleEnd(false);
     } else {
         if (!StoppedByUser) Fire(kStopped);

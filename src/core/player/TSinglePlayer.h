@@ -4,9 +4,12 @@
 #include "core/base/TPlayerBase.h"
 #include "core/titles/TPlayerTitle.h"
 
+#include <QDateTime>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AudioEngine;
 class Clock;
@@ -76,6 +79,9 @@ public:
     std::function<void(TSinglePlayer&)> OnBeforePlay;
     // A play was counted; the database records it.
     std::function<void(TPlayerTitle&)> OnCountPlay;
+    // A play ended (stop, end, another title) after it sounded for the statistics share of its
+    // length, pauses left out; also when statistics are off. For the play log.
+    std::function<void(TPlayerTitle&, const QDateTime& start, int64_t heardMs)> OnPlayHeard;
 
     bool StoppedByUser = false;
     bool NextSignalled = false;
@@ -91,6 +97,17 @@ private:
     void HandleEnd(bool fromSync);
     void CountPlayIfDue(TPlayerTitle& title);
     uint32_t Tick() const;
+    void BeginHearing();
+    void EndHearing();
+
+    // The play being heard: from its start, the time it sounded so far.
+    struct THearing {
+        TTitleRef title;
+        QDateTime start;
+        int64_t heardMs = 0;
+        int64_t soundingSince = -1;  // -1 while paused
+    };
+    std::optional<THearing> hearing_;
 
     const Clock& clock_;
     const SYSTEM_IMAGE& system_;

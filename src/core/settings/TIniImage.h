@@ -97,6 +97,10 @@ struct SYSTEM_IMAGE {
     bool ViewImportedPlaylist = false;
     bool EnhFilter = false;
     bool FadePlayPrevNext = false;
+    bool PlayLog = false;          // every heard play of the decks into the month's play log
+    bool Loudness = false;         // decks play every measured title at LoudnessTarget
+    int32_t LoudnessTarget = -18;  // LUFS
+    bool SkipSilence = false;      // decks start at the first sound and fade before the last
 
     QString last_db_selection;
     QString last_pl_selection;

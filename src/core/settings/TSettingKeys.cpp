@@ -472,6 +472,10 @@ std::vector<TSettingKey> MakeSettingKeys()
     k.push_back(Value(kSystem, "FilterTimeout", &S::FilterTimeout, 1000, W::Options));
     k.push_back(Value(kSystem, "PichRange", &S::PichRange, 1, W::Options));
     k.push_back(Value(kSystem, "check_pl_entries", &S::check_pl_entries, true, W::Options));
+    k.push_back(Value(kSystem, "PlayLog", &S::PlayLog, false, W::Options));
+    k.push_back(Value(kSystem, "Loudness", &S::Loudness, false, W::Options));
+    k.push_back(Value(kSystem, "LoudnessTarget", &S::LoudnessTarget, -18, W::Options));
+    k.push_back(Value(kSystem, "SkipSilence", &S::SkipSilence, false, W::Options));
     // Written when a title is loaded into deck 1 or 2.
     k.push_back(Value(kSystem, "title_1", &S::title_1, QString(), W::Never));
     k.push_back(Value(kSystem, "title_2", &S::title_2, QString(), W::Never));

@@ -29,6 +29,8 @@ void TPlayerTitle::Reset()
     Changed = false;
     TagsRead = false;
     RemovalMark = false;
+    Measured = false;
+    LoudnessLufs = TruePeakDbtp = SoundStart = SoundEnd = 0;
 }
 
 QString TPlayerTitle::TagText(const QString& stored)

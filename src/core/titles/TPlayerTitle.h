@@ -65,6 +65,13 @@ public:
     bool Changed = false;
     bool TagsRead = false;
     bool RemovalMark = false;
+    // EBU R128 loudness, true peak and the first and last moment of sound (seconds), once
+    // measured; stored as the keys R128 and CUE of the title's section.
+    bool Measured = false;
+    float LoudnessLufs = 0;
+    float TruePeakDbtp = 0;
+    float SoundStart = 0;
+    float SoundEnd = 0;
 
     std::function<void(TPlayerTitle&)> OnPlayed;
 };

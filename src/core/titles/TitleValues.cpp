@@ -6,7 +6,9 @@
 #include "core/base/SettingsStore.h"
 
 #include <array>
+#include <cmath>
 #include <limits>
+#include <optional>
 
 TSplitValue::TSplitValue(QStringView value)
 {
@@ -184,6 +186,42 @@ void AppendTitleLines(QString& out, const TPlayerTitle& title)
         AppendDspValue(out, *title.Dsp);
         out.append(eol);
     }
+    if (title.Measured) {
+        out.append(QLatin1StringView("R128=")).append(LoudnessValue(title)).append(eol);
+        out.append(QLatin1StringView("CUE=")).append(CueValue(title)).append(eol);
+    }
+}
+
+QString LoudnessValue(const TPlayerTitle& title)
+{
+    return FixedText(title.LoudnessLufs, 2) + kValueSeparator + FixedText(title.TruePeakDbtp, 2);
+}
+
+QString CueValue(const TPlayerTitle& title)
+{
+    return FixedText(title.SoundStart, 3) + kValueSeparator + FixedText(title.SoundEnd, 3);
+}
+
+bool ReadMeasuredValues(TPlayerTitle& title, QStringView loudness, QStringView cue)
+{
+    const auto pair = [](QStringView value) -> std::optional<std::pair<float, float>> {
+        const qsizetype bar = value.indexOf(u'|');
+        if (bar < 0) return std::nullopt;
+        bool okA = false, okB = false;
+        const float a = value.left(bar).trimmed().toFloat(&okA);
+        const float b = value.mid(bar + 1).trimmed().toFloat(&okB);
+        if (!okA || !okB || !std::isfinite(a) || !std::isfinite(b)) return std::nullopt;
+        return std::pair{a, b};
+    };
+    const auto l = pair(loudness);
+    const auto c = pair(cue);
+    if (!l || !c || c->first < 0 || c->second < c->first) return false;
+    title.LoudnessLufs = l->first;
+    title.TruePeakDbtp = l->second;
+    title.SoundStart = c->first;
+    title.SoundEnd = c->second;
+    title.Measured = true;
+    return true;
 }
 
 void ReadTagValue(TPlayerTitle& title, QStringView value, TStringPool* pool)

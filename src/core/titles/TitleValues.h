@@ -39,7 +39,15 @@ QString TagValue(const TPlayerTitle& title);
 QString DataValue(const TPlayerTitle& title);
 QString DspValue(const TDSPSettings& dsp);
 
-// Appends "TAG=...", "DATA=..." and, while the Dsp is enabled, "DSP=..." lines ended by CR LF.
+// "-14.20 | -0.31": loudness in LUFS and true peak in dBTP; "0.120 | 185.004": first and last
+// moment of sound in seconds. Only for a measured title.
+QString LoudnessValue(const TPlayerTitle& title);
+QString CueValue(const TPlayerTitle& title);
+// Both values into the record, which counts as measured only when both read.
+bool ReadMeasuredValues(TPlayerTitle& title, QStringView loudness, QStringView cue);
+
+// Appends "TAG=...", "DATA=..." and, while the Dsp is enabled, "DSP=..." lines ended by CR LF;
+// a measured title adds "R128=..." and "CUE=...".
 void AppendTitleLines(QString& out, const TPlayerTitle& title);
 
 // Read a stored value into the record; unreadable parts keep the record's values (the rating,

@@ -2,6 +2,8 @@
 // its stored customisation ("Menu.ini", "RibbonStyle").
 #include "TDMMain.h"
 
+#include "TPlayLogDialog.h"
+
 #include "TDmOperatorUi.h"
 
 #include "core/base/Logging.h"
@@ -58,6 +60,15 @@ void TDMMain::CreateCommands()
                                    QStringLiteral("Alle Titelinformationen aktualisieren..."),
                                    QStyle::SP_BrowserReload, [this] { core_->RefreshAllTitles();
     }));
+
+    TRibbonGroup* plays =
+        start->AddGroup(QStringLiteral("Protokoll"), QStringLiteral("PlayLogGroup"));
+    plays->AddLargeAction(command("PlayLogBtn", QStringLiteral("Abspielprotokoll exportieren..."),
+                                  QStyle::SP_FileDialogContentsView, [this] {
+                                      TPlayLogDialog dialog(core_->PlayLog(), QDate::currentDate(),
+                                                            *operatorUi_, this);
+                                      dialog.exec();
+                                  }));
 
     TRibbonGroup* duomix = start->AddGroup(QStringLiteral("Duomix"), QStringLiteral("DuomixGroup"));
     duomix->AddLargeAction(command("OptionsBtn", QStringLiteral("Duomix Einstellungen..."),

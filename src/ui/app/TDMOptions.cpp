@@ -214,8 +214,12 @@ QWidget* TDMOptions::SystemPage(const QStringList& deviceNames)
     fadePlayPrevNext_ =
         Box("FadePlayPrevNext", "Die Playertasten (Play, Previous, Next) verwenden auto. den Fader",
             s.FadePlayPrevNext);
+    playLog_ = Box("PlayLog",
+                   "Abspielprotokoll führen (jeder gespielte Titel mit Datum und Uhrzeit, z. B. "
+                   "für die GEMA-Musikfolge)",
+                   s.PlayLog);
     for (QCheckBox* b : {removePlayed_, useRamCache_, SaveNewImportAsPlaylist, ViewImportedPlaylist,
-                         enhFilter_, fadePlayPrevNext_})
+                         enhFilter_, fadePlayPrevNext_, playLog_})
         box->addWidget(b);
     auto* numbers = new QFormLayout;
     auto* mute = new QHBoxLayout;
@@ -231,6 +235,22 @@ QWidget* TDMOptions::SystemPage(const QStringList& deviceNames)
     filter->addStretch(1);
     numbers->addRow(QStringLiteral("Filteränderungen werden nach "), filter);
     box->addLayout(numbers);
+
+    // Levelling and silence skipping act on measured titles; the measuring runs in the
+    // background while one of them is on.
+    auto* loudness = new QHBoxLayout;
+    loudness_ = Box("Loudness", "Lautheit angleichen auf", s.Loudness);
+    loudnessTarget_ = Number("LoudnessTarget", -30, -8, s.LoudnessTarget);
+    loudnessTarget_->setEnabled(s.Loudness);
+    connect(loudness_, &QCheckBox::toggled, loudnessTarget_, &QSpinBox::setEnabled);
+    loudness->addWidget(loudness_);
+    loudness->addWidget(loudnessTarget_);
+    loudness->addWidget(new QLabel(QStringLiteral("LUFS")));
+    loudness->addStretch(1);
+    box->addLayout(loudness);
+    skipSilence_ =
+        Box("SkipSilence", "Stille am Titelanfang und -ende überspringen", s.SkipSilence);
+    box->addWidget(skipSilence_);
     return page;
 }
 
@@ -389,6 +409,10 @@ INI_IMAGE TDMOptions::Values() const
     s.ViewImportedPlaylist = ViewImportedPlaylist->isChecked();
     s.EnhFilter = enhFilter_->isChecked();
     s.FadePlayPrevNext = fadePlayPrevNext_->isChecked();
+    s.PlayLog = playLog_->isChecked();
+    s.Loudness = loudness_->isChecked();
+    s.LoudnessTarget = loudnessTarget_->value();
+    s.SkipSilence = skipSilence_->isChecked();
     s.MuteValue = muteValue_->value();
     s.FilterTimeout = filterTimeout_->value();
     for (size_t i = 0; i < columns_.size(); ++i) s.PlaylistColumns[i] = columns_[i]->isChecked();

@@ -66,6 +66,10 @@ private:
     QCheckBox* useRamCache_ = nullptr;
     QCheckBox* enhFilter_ = nullptr;
     QCheckBox* fadePlayPrevNext_ = nullptr;
+    QCheckBox* playLog_ = nullptr;
+    QCheckBox* loudness_ = nullptr;
+    QSpinBox* loudnessTarget_ = nullptr;
+    QCheckBox* skipSilence_ = nullptr;
     QSpinBox* muteValue_ = nullptr;
     QSpinBox* filterTimeout_ = nullptr;
     std::array<QCheckBox*, 12> columns_ = {};
