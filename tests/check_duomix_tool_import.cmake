@@ -38,3 +38,12 @@ execute_process(COMMAND ${run} import ${dir}/nowhere --data ${dir}/data RESULT_V
 if(NOT rc EQUAL 2)
   message(FATAL_ERROR "a missing folder must end with 2, not ${rc}")
 endif()
+
+# Ctrl+C in the middle of a large import: exit 1, and the database it leaves loads cleanly.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${dir}/config
+                        XDG_DATA_HOME=${dir}/share sh ${CMAKE_CURRENT_LIST_DIR}/tool_import_cancel.sh
+                        ${TOOL} ${dir}
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cancelled import:\n${out}\n${err}")
+endif()

@@ -2,8 +2,9 @@
 // playlist file exactly as the program does at start, writes nothing, and tells what it found.
 // "check" tells what a load would lose or change (exit 0 clean, 1 findings, 2 unreadable);
 // "restore" puts a day's backup (Backup/YYYY-MM-DD) back after asking; "import" reads a folder
-// into the database.
+// into the database; "render" mixes a saved playlist through the twin decks into a file.
 #include "ToolImport.h"
+#include "ToolRender.h"
 #include "core/base/Environment.h"
 #include "core/base/FileGuard.h"
 #include "core/base/TTextFile.h"
@@ -33,7 +34,9 @@ int Usage()
            "        duomix-tool check DATENORDNER\n"
            "        duomix-tool restore JJJJ-MM-TT [DATENORDNER]\n"
            "        duomix-tool import ORDNER [--data DATENORDNER] [--types mp3,ogg,...] "
-           "[--playlist]\n";
+           "[--playlist]\n"
+           "        duomix-tool render PLAYLISTE AUSGABE.wav|AUSGABE.flac [--data DATENORDNER] "
+           "[--fade SEKUNDEN] [--titles ANZAHL]\n";
     return 2;
 }
 
@@ -209,5 +212,6 @@ int main(int argc, char* argv[])
     if (command == QLatin1String("check")) return Check(args);
     if (command == QLatin1String("restore")) return Restore(args);
     if (command == QLatin1String("import")) return ImportCommand(args);
+    if (command == QLatin1String("render")) return RenderCommand(args);
     return Usage();
 }

@@ -27,6 +27,7 @@ private slots:
         QVERIFY(filled.AddToOld->isChecked());
         QVERIFY(filled.AddToOld->isEnabled());
         QCOMPARE(filled.windowTitle(), QString("Duomix \"Audiodateien importieren\""));
+        QCOMPARE(filled.FileTypes.back()->text(), QString("flac"));
     }
 
     void okAnswersTheChoiceAndAbbruchNothing()
@@ -46,7 +47,7 @@ private slots:
         QVERIFY(choice.has_value());
         QCOMPARE(choice->folder, QString("/musik/rock"));
         QCOMPARE(choice->fileTypes,
-                 (std::array<bool, 8>{false, false, true, false, false, true, false, false}));
+                 (TFileTypeTicks{false, false, true, false, false, true, false, false, false}));
 
         QTimer::singleShot(0, [] {
             auto* d = qobject_cast<TSelectFolder*>(QApplication::activeModalWidget());
