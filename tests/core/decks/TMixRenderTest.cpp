@@ -4,6 +4,7 @@
 #include "core/audio/AudioFileWriter.h"
 #include "core/audio/OfflineDevice.h"
 #include "core/musicdb/DMMusicDB.h"
+#include "core/player/TSinglePlayer.h"
 #include "support/AudioFixtures.h"
 #include "support/FakeOperator.h"
 #include "support/ToneAnalysis.h"
@@ -101,18 +102,29 @@ TEST(TMixRender, ThreeTitlesCrossFadedIntoAFile)
 
         const std::vector<float> left = ReadLeft(out);
         EXPECT_EQ(int64_t(left.size()), result.frames);
-        EXPECT_NEAR(double(left.size()), 57.0 * kRate, OfflineDevice::kBlockFrames);
+        // 60 - 2 x 1.5 s. The next deck starts at the first player poll past the half of the
+        // fade, as in the program: each of the two transitions may come up to one 50 ms poll
+        // and one buffer late, never early.
+        const double block = OfflineDevice::kBlockFrames;
+        const double poll = TSinglePlayer::kPollMs * kRate / 1000.0;
+        EXPECT_GE(double(left.size()), 57.0 * kRate - block);
+        EXPECT_LE(double(left.size()), 57.0 * kRate + 2 * (poll + block));
         // Where two titles meet (18.5-20 s and 37-38.5 s), both tones sound: the outgoing one
-        // fading, the incoming one at full level (the tones are made at 1/8 scale).
-        EXPECT_GT(Amplitude(left, 18.7, 19.5, tones[0]), 0.01);
+        // fading, the incoming one at full level (the tones are made at 1/8 scale). A title's own
+        // settings reach both decks when it starts, as in the program: while the second title
+        // plays raised, the first one fades out raised too.
+        const double raised0 = tones[0] * std::pow(2.0, 5.0 / 12.0);
+        EXPECT_GT(Amplitude(left, 18.7, 19.5, raised0), 0.01);
         EXPECT_GT(Amplitude(left, 18.7, 19.5, raised), 0.08);
-        EXPECT_GT(Amplitude(left, 37.2, 38.0, raised), 0.01);
+        EXPECT_GT(Amplitude(left, 37.2, 38.0, tones[1]), 0.01);
         EXPECT_GT(Amplitude(left, 37.2, 38.0, tones[2]), 0.08);
         // Elsewhere one title alone, the second one raised as its own settings say.
+        EXPECT_GT(Amplitude(left, 8, 10, tones[0]), 0.08);
         EXPECT_LT(Amplitude(left, 8, 10, raised), 0.003);
         EXPECT_GT(Amplitude(left, 27, 29, raised), 0.08);
         EXPECT_LT(Amplitude(left, 27, 29, tones[1]), 0.003);
         EXPECT_LT(Amplitude(left, 27, 29, tones[0]), 0.003);
+        EXPECT_GT(Amplitude(left, 45, 47, tones[2]), 0.08);
         EXPECT_LT(Amplitude(left, 45, 47, raised), 0.003);
     }
 }

@@ -419,6 +419,7 @@ wma=1
 ogg=1
 aif=1
 m4a=1
+flac=1
 [System\DSP]
 Tempo=0
 Samplerate=44100

@@ -28,6 +28,11 @@ private slots:
         QVERIFY(filled.AddToOld->isEnabled());
         QCOMPARE(filled.windowTitle(), QString("Duomix \"Audiodateien importieren\""));
         QCOMPARE(filled.FileTypes.back()->text(), QString("flac"));
+        // With DUOMIX_SHOT_DIR set, the dialog is written there to be looked at.
+        if (const QByteArray shots = qgetenv("DUOMIX_SHOT_DIR"); !shots.isEmpty()) {
+            filled.show();
+            filled.grab().save(QString::fromLocal8Bit(shots) + "/select-folder.png");
+        }
     }
 
     void okAnswersTheChoiceAndAbbruchNothing()
