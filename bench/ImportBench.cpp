@@ -5,6 +5,8 @@
 #include "core/musicdb/DMMusicDB.h"
 #include "core/musicdb/TFolderImport.h"
 #include "core/settings/TIniImage.h"
+#include "core/titles/TPlayerTitle.h"
+#include "core/titles/TitleTagReader.h"
 #include "support/AudioFixtures.h"
 #include "support/FakeOperator.h"
 
@@ -92,6 +94,27 @@ void BM_BareTagLibOneThread(benchmark::State& state)
     state.counters["files/s"] = bareFilesPerSecond;
 }
 
+// The program's tag read of one title (the property map, comments, disc number) on one thread:
+// where the import's time per file goes before threads share it.
+void BM_ReadTitleTagsOneThread(benchmark::State& state)
+{
+    const Library& library = Files();
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = Wall::now();
+        for (const QString& path : library.paths) {
+            TPlayerTitle title;
+            benchmark::DoNotOptimize(ReadTitleTags(title, path));
+        }
+        const double seconds = Seconds(start);
+        total += seconds;
+        state.SetIterationTime(seconds);
+    }
+    const double rate = double(state.iterations() * kFiles) / total;
+    state.counters["files/s"] = rate;
+    state.counters["ratio_vs_taglib"] = bareFilesPerSecond > 0 ? rate / bareFilesPerSecond : 0;
+}
+
 void BM_ImportIntoEmptyDatabase(benchmark::State& state)
 {
     const Library& library = Files();
@@ -132,6 +155,7 @@ void BM_ImportIntoEmptyDatabase(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_BareTagLibOneThread)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_ReadTitleTagsOneThread)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_ImportIntoEmptyDatabase)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
