@@ -6,12 +6,7 @@ file(WRITE ${dir}/music/a/eins.mp3 "kein Ton")
 file(WRITE ${dir}/music/b/zwei.wav "kein Ton")
 file(WRITE ${dir}/music/b/notiz.txt "x")
 set(run ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${dir}/config XDG_DATA_HOME=${dir}/share ${TOOL})
-function(expect_output label out expected)
-  string(FIND "${out}" "${expected}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "${label}: \"${expected}\" missing in:\n${out}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/ToolOutput.cmake)
 
 execute_process(COMMAND ${run} import ${dir}/music --data ${dir}/data OUTPUT_VARIABLE out
                 ERROR_VARIABLE err RESULT_VARIABLE rc)
@@ -37,4 +32,13 @@ execute_process(COMMAND ${run} import ${dir}/nowhere --data ${dir}/data RESULT_V
                 OUTPUT_QUIET ERROR_QUIET)
 if(NOT rc EQUAL 2)
   message(FATAL_ERROR "a missing folder must end with 2, not ${rc}")
+endif()
+
+# Ctrl+C in the middle of a large import: exit 1, and the database it leaves loads cleanly.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${dir}/config
+                        XDG_DATA_HOME=${dir}/share sh ${CMAKE_CURRENT_LIST_DIR}/tool_import_cancel.sh
+                        ${TOOL} ${dir}
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cancelled import:\n${out}\n${err}")
 endif()

@@ -1,4 +1,5 @@
 #include "ToolImport.h"
+#include "ToolTerminal.h"
 
 #include "core/base/Clock.h"
 #include "core/base/Environment.h"
@@ -14,105 +15,7 @@
 #include <QLocalSocket>
 #include <QTextStream>
 
-#include <unistd.h>
-#include <atomic>
-#include <csignal>
-#include <cstdio>
-
 namespace {
-
-std::atomic<bool> interrupted{false};
-
-void OnInterrupt(int)
-{
-    interrupted = true;
-}
-
-QTextStream& Err()
-{
-    static QTextStream err(stderr);
-    return err;
-}
-
-// No one to ask: notices are printed, and the only question an import asks, whether to stop
-// after Ctrl+C, is answered "Ja".
-class PrintingQuestions final : public OperatorQuestions {
-protected:
-    MessageAnswer ShowBox(const MessageRequest& request) override
-    {
-        QTextStream(stdout) << request.text << "\n";
-        return {kAnswerYes, false};
-    }
-};
-
-// A bar on a terminal, a line per tenth otherwise; Ctrl+C becomes the dialog's "Abbrechen".
-class TerminalProgress final : public ProgressRunner {
-public:
-    bool Run(int maximum, const QString& caption, ProgressJob job, const Work& work) override
-    {
-        Reporter reporter(job, maximum, caption);
-        work(reporter);
-        reporter.Finish();
-        return reporter.CancelRequested();
-    }
-
-private:
-    class Reporter final : public ProgressReporter {
-    public:
-        Reporter(ProgressJob job, int maximum, QString caption)
-            : ProgressReporter(job),
-              maximum_(maximum),
-              caption_(std::move(caption)),
-              terminal_(isatty(fileno(stdout)) != 0)
-        {
-        }
-        void Update(int position, const QString&, const QString&) override
-        {
-            if (interrupted) RequestCancel();
-            const int percent = maximum_ > 0 ? position * 100 / maximum_ : 100;
-            if (terminal_) {
-                const int filled = percent * 30 / 100;
-                QTextStream(stdout) << "\r" << caption_ << " [" << QString(filled, u'#')
-                                    << QString(30 - filled, u' ') << "] " << position << "/"
-                                    << maximum_ << Qt::flush;
-            } else if (percent / 10 != lastTenth_) {
-                lastTenth_ = percent / 10;
-                QTextStream(stdout) << caption_ << " " << position << "/" << maximum_ << "\n";
-            }
-        }
-        void SetMaximum(int maximum) override { maximum_ = maximum; }
-        void Finish()
-        {
-            if (terminal_) QTextStream(stdout) << "\n";
-        }
-
-    private:
-        int maximum_;
-        QString caption_;
-        bool terminal_;
-        int lastTenth_ = -1;
-    };
-};
-
-class TerminalWait final : public WaitIndicator {
-public:
-    void ShowWait(const QString&, const QString& text, bool) override
-    {
-        QTextStream(stdout) << text << "\n";
-    }
-    void WaitTick(int) override {}
-    void CloseWait() override {}
-    bool WaitCancelled() const override { return interrupted; }
-    void ResetWaitCancel() override { interrupted = false; }
-    void SetStatusMaximum(int) override {}
-    void SetStatusPosition(int) override {}
-};
-
-class NoPump final : public MessagePump {
-public:
-    void ProcessPending() override {}
-    void Beep() override {}
-};
 
 int Usage()
 {
@@ -182,11 +85,14 @@ int ImportCommand(const QStringList& args)
     INI_IMAGE ini;
     ini.System.SaveNewImportAsPlaylist = playlist;
 
-    std::signal(SIGINT, OnInterrupt);
+    bool cancelled = false;
     TFolderImport import({db, questions, progress, wait, pump, clock}, ini);
-    import.Run(choice);
-    std::signal(SIGINT, SIG_DFL);
-    if (import.Imported() == 0 && !interrupted)
+    {
+        const InterruptCatcher catcher;
+        import.Run(choice);
+        cancelled = interruptSeen;
+    }
+    if (import.Imported() == 0 && !cancelled)
         QTextStream(stdout) << "Keine neuen Titel in " << folder << "\n";
-    return interrupted ? 1 : 0;
+    return cancelled ? 1 : 0;
 }

@@ -2,9 +2,11 @@
 // playlist file exactly as the program does at start, writes nothing, and tells what it found.
 // "check" tells what a load would lose or change (exit 0 clean, 1 findings, 2 unreadable);
 // "restore" puts a day's backup (Backup/YYYY-MM-DD) back after asking; "import" reads a folder
-// into the database; "plays" writes the play log of a period as one CSV.
+// into the database; "plays" writes the play log of a period as one CSV; "render" mixes a saved
+// playlist through the twin decks into a file.
 #include "ToolImport.h"
 #include "ToolPlays.h"
+#include "ToolRender.h"
 #include "core/base/Environment.h"
 #include "core/base/FileGuard.h"
 #include "core/base/TTextFile.h"
@@ -35,7 +37,9 @@ int Usage()
            "        duomix-tool restore JJJJ-MM-TT [DATENORDNER]\n"
            "        duomix-tool import ORDNER [--data DATENORDNER] [--types mp3,ogg,...] "
            "[--playlist]\n"
-           "        duomix-tool plays VON BIS [--data DATENORDNER] [--out DATEI.csv]\n";
+           "        duomix-tool plays VON BIS [--data DATENORDNER] [--out DATEI.csv]\n"
+           "        duomix-tool render PLAYLISTE AUSGABE.wav|AUSGABE.flac [--data DATENORDNER] "
+           "[--fade SEKUNDEN] [--titles ANZAHL]\n";
     return 2;
 }
 
@@ -212,5 +216,6 @@ int main(int argc, char* argv[])
     if (command == QLatin1String("restore")) return Restore(args);
     if (command == QLatin1String("import")) return ImportCommand(args);
     if (command == QLatin1String("plays")) return PlaysCommand(args);
+    if (command == QLatin1String("render")) return RenderCommand(args);
     return Usage();
 }

@@ -62,6 +62,7 @@ void Generate(const QDir& dir)
     Ffmpeg(tone + QStringList{"-f", "aiff", at("tone.aif")});
     Ffmpeg(tone + QStringList{"-c:a", "wmav2", at("tone.wma")});
     Ffmpeg(tone + QStringList{"-c:a", "aac", at("tone.m4a")});
+    Ffmpeg(tone + QStringList{"-c:a", "flac", at("tone.flac")});
     WriteLayerOneSilence(at("tone.mp1"), 3);
     Ffmpeg(Tone(1, 1.0) + QStringList{at("full.wav")});
     Ffmpeg(Tone(200, 0.25, 8000, 1) + QStringList{at("long200.wav")});
@@ -121,9 +122,9 @@ QString Dir()
         QLockFile lock(root + "/.lock");
         lock.setStaleLockTime(0);
         lock.lock();
-        if (!QFile::exists(root + "/.complete")) {
+        if (!QFile::exists(root + "/.complete-2")) {
             Generate(QDir(root));
-            QFile(root + "/.complete").open(QIODevice::WriteOnly);
+            QFile(root + "/.complete-2").open(QIODevice::WriteOnly);
         }
         return root;
     }();
@@ -189,6 +190,11 @@ QString MakeToneFile(const QString& folder, const QString& fileName, double seco
              << "aac"
              << "-f"
              << "ipod";
+    else if (ext == "flac")
+        args << "-c:a"
+             << "flac"
+             << "-f"
+             << "flac";
     args << path;
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", args);
@@ -204,6 +210,41 @@ QString MakeSourceFile(const QString& folder, const QString& fileName, const QSt
                             "44100", "-c:a", "pcm_s16le", path});
     if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) return {};
     return path;
+}
+
+QStringList MakeTaggedLibrary(const QString& folder, int count)
+{
+    const QStringList formats = {"mp3", "ogg", "m4a", "flac", "wav"};
+    const QString seeds = QDir(folder).filePath(".seeds");
+    QDir().mkpath(seeds);
+    QStringList seedFiles;
+    for (const QString& format : formats) {
+        const QString seed = MakeToneFile(seeds, "seed." + format, 0.5,
+                                          {{"title", "Titel"},
+                                           {"artist", "Interpret"},
+                                           {"album", "Album"},
+                                           {"genre", "Pop"},
+                                           {"date", "1999"},
+                                           {"track", "3"}},
+                                          500 + 100 * int(seedFiles.size()));
+        if (seed.isEmpty()) return {};
+        seedFiles << seed;
+    }
+    QStringList paths;
+    paths.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QString dir =
+            QString("%1/Interpret %2/Album %3").arg(folder).arg(i / 200).arg(i / 20);
+        if (i % 20 == 0) QDir().mkpath(dir);
+        const QString path = QString("%1/%2 Titel.%3")
+                                 .arg(dir)
+                                 .arg(i, 5, 10, QLatin1Char('0'))
+                                 .arg(formats[i % formats.size()]);
+        if (!QFile::copy(seedFiles[i % seedFiles.size()], path)) return {};
+        paths << path;
+    }
+    QDir(seeds).removeRecursively();
+    return paths;
 }
 
 QString MakeMusicFile(const QString& folder, const QString& fileName, double seconds)

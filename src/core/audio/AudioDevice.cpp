@@ -43,15 +43,20 @@ void AudioDevice::WaitForStreams()
         if (AudioStream* stream = slot.load()) stream->WaitReady();
 }
 
-void AudioDevice::Mix(float* out, int frames)
+int AudioDevice::Mix(float* out, int frames)
 {
     mixing_.store(1);
     std::fill(out, out + size_t(frames) * 2, 0.0f);
+    int sounding = 0;
     for (int done = 0; done < frames;) {
         const int n = std::min(frames - done, AudioStream::kMaxBlock);
         float* part = out + size_t(done) * 2;
-        for (auto& slot : streams_)
-            if (AudioStream* stream = slot.load()) stream->RenderInto(part, n);
+        for (auto& slot : streams_) {
+            if (AudioStream* stream = slot.load()) {
+                const int produced = stream->RenderInto(part, n);
+                if (produced > 0) sounding = std::max(sounding, done + produced);
+            }
+        }
         done += n;
     }
     const float gain = gain_.load(std::memory_order_relaxed);
@@ -68,4 +73,5 @@ void AudioDevice::Mix(float* out, int frames)
     }
     mixedGain_ = gain;
     mixing_.store(0);
+    return sounding;
 }

@@ -31,8 +31,9 @@ public:
     void SetVolume(float volume);
     float Volume() const { return gain_.load(std::memory_order_relaxed); }
 
-    // Audio thread: writes `frames` mixed frames (interleaved stereo) to `out`.
-    void Mix(float* out, int frames);
+    // Audio thread: writes `frames` mixed frames (interleaved stereo) to `out`. Answers how many
+    // frames from the start carry a playing stream's sound; the rest is silence.
+    int Mix(float* out, int frames);
 
 protected:
     // Offline rendering: lets every attached stream's decoder catch up first.

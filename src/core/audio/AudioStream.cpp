@@ -134,10 +134,10 @@ double AudioStream::CurrentPosition() const
     return length_ > 0 ? std::min(position, std::max(length_, origin_)) : position;
 }
 
-void AudioStream::RenderInto(float* mix, int frames)
+int AudioStream::RenderInto(float* mix, int frames)
 {
     // Until the decode thread has made the stretcher ready, the stream is silent.
-    if (!feeder_.Prepared()) return;
+    if (!feeder_.Prepared()) return 0;
     const bool playing = state_.load(std::memory_order_acquire) == kPlaying;
     // A new volume ramps only where it would jump in what is heard: not before the first sound.
     volume_.TakeCommands(frames, playing && heard_);
@@ -145,10 +145,10 @@ void AudioStream::RenderInto(float* mix, int frames)
     heard_ = false;
     if (!playing) {
         capture_.Silence();
-        return;
+        return 0;
     }
     // Silence until the decode thread has answered the seek.
-    if (!AdoptSeek(feeder_.SeekGeneration())) return;
+    if (!AdoptSeek(feeder_.SeekGeneration())) return 0;
 
     float* out = block_.data();
     const bool sourceEnded = feeder_.EndReached();
@@ -174,4 +174,5 @@ void AudioStream::RenderInto(float* mix, int frames)
         int playing = kPlaying;
         state_.compare_exchange_strong(playing, kStopped);
     }
+    return produced;
 }

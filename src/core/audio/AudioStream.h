@@ -94,7 +94,8 @@ public:
 
     // ---- audio thread ----
     // Adds this stream's output to `mix`. Frames at most kMaxBlock.
-    void RenderInto(float* mix, int frames);
+    // Answers how many frames from the buffer's start carry its sound (0 when it does not play).
+    int RenderInto(float* mix, int frames);
     static constexpr int kMaxBlock = 4096;
 
 private:

@@ -20,7 +20,8 @@ void OfflineDevice::RenderFrames(int frames)
     for (int done = 0; done < frames;) {
         const int n = std::min(kBlockFrames, frames - done);
         WaitForStreams();
-        Mix(block_.data(), n);
+        const int sounding = Mix(block_.data(), n);
+        if (OnMixed) OnMixed(block_.data(), n, sounding);
         if (Record) Recorded.insert(Recorded.end(), block_.begin(), block_.begin() + n * 2);
         done += n;
         if (clock_) {

@@ -24,6 +24,10 @@ public:
     bool Record = false;
     std::vector<float> Recorded;
 
+    // Every mixed block as it leaves the mixer (interleaved stereo, valid during the call):
+    // `sounding` frames from its start carry a playing stream's sound, the rest is silence.
+    std::function<void(const float* block, int frames, int sounding)> OnMixed;
+    // After each block and the clock's step.
     std::function<void()> OnBlock;
 
 private:

@@ -102,6 +102,12 @@ void SettingsStore::EraseSection(const QString& section)
     Changed();
 }
 
+void SettingsStore::OpenForReading(const QString& path)
+{
+    Open(path);
+    path_.clear();
+}
+
 void SettingsStore::Changed()
 {
     if (batchDepth_ == 0) Flush();

@@ -18,6 +18,8 @@ public:
 
     // Reads the file anew; a missing file is an empty store.
     void Open(const QString& path);
+    // Reads the file; later writes stay in memory (a tool that must leave the settings alone).
+    void OpenForReading(const QString& path);
     const QString& Path() const { return path_; }
 
     QString ReadString(const QString& section, const QString& key, const QString& fallback) const;

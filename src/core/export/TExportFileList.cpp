@@ -2,6 +2,8 @@
 
 #include "ExportSizeText.h"
 
+#include "core/settings/TIniImage.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -9,10 +11,10 @@
 
 bool TExportFileList::IsAudioFile(const QString& name)
 {
-    static const QStringList kExtensions = {
-        QStringLiteral("aif"), QStringLiteral("m4a"), QStringLiteral("mp1"), QStringLiteral("mp2"),
-        QStringLiteral("mp3"), QStringLiteral("ogg"), QStringLiteral("wav"), QStringLiteral("wma")};
-    return kExtensions.contains(QFileInfo(name).suffix(), Qt::CaseInsensitive);
+    const QString suffix = QFileInfo(name).suffix();
+    return std::any_of(kFileTypeKeys.begin(), kFileTypeKeys.end(), [&suffix](const char* key) {
+        return suffix.compare(QLatin1String(key), Qt::CaseInsensitive) == 0;
+    });
 }
 
 void TExportFileList::List(const QString& folder)

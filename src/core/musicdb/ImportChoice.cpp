@@ -1,8 +1,6 @@
 #include "ImportChoice.h"
 
-#include "core/settings/TIniImage.h"
-
-QStringList ImportExtensions(const std::array<bool, 8>& fileTypes)
+QStringList ImportExtensions(const TFileTypeTicks& fileTypes)
 {
     QStringList extensions;
     for (size_t i = 0; i < fileTypes.size(); ++i) {

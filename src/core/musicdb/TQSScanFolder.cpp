@@ -4,6 +4,8 @@
 
 #include "core/base/ProgressRunner.h"
 
+#include "ImportChoice.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -15,8 +17,7 @@
 
 namespace {
 
-const QStringList kAudioExtensions = {".aif", ".m4a", ".mp1", ".mp2",
-                                      ".mp3", ".ogg", ".wav", ".wma"};
+const QStringList kAudioExtensions = ImportExtensions(AllFileTypes());
 
 struct DirCloser {
     DIR* dir;

@@ -145,7 +145,7 @@ void WriteSetting(SettingsStore& store, const TAppSettings& settings, const void
     if (const TSettingKey* key = KeyOfField(settings, field)) key->write(*key, store, settings);
 }
 
-std::array<bool, 8> ReadAssociations(const TEnvironment& env)
+TFileTypeTicks ReadAssociations(const TEnvironment& env)
 {
     return TFileAssociations(env, QString()).Read();
 }

@@ -159,6 +159,6 @@ QString HelpPageFile(const PATH_IMAGE& paths);
 // Data, log and layouts folders with every missing parent; failures are not reported.
 void CreateDataFolders(const PATH_IMAGE& paths);
 
-// Whether the program is the default application of each of the eight file types
+// Whether the program is the default application of each file type
 // (the user's mimeapps.list), in the order of kFileTypeKeys.
-std::array<bool, 8> ReadAssociations(const TEnvironment& env);
+TFileTypeTicks ReadAssociations(const TEnvironment& env);

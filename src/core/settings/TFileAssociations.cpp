@@ -96,6 +96,7 @@ const std::array<TFileAssociations::TType, TFileAssociations::kCount>& TFileAsso
         {"ogg", "audio/ogg"},
         {"aif", "audio/x-aiff"},
         {"m4a", "audio/mp4"},
+        {"flac", "audio/flac"},
     }};
     static_assert(kFileTypeKeys.size() == kCount);
     return types;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TIniImage.h"
 #include "core/base/Environment.h"
 
 #include <QString>
@@ -15,7 +16,7 @@ public:
         const char* extension;  // as the box shows it, without the dot
         const char* mimeType;
     };
-    static constexpr int kCount = 8;
+    static constexpr int kCount = int(kFileTypeCount);
     using TTicks = std::array<bool, kCount>;
     // In the order of the settings' file types (kFileTypeKeys).
     static const std::array<TType, kCount>& Types();

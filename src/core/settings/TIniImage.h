@@ -26,7 +26,7 @@ enum class PlaylistColumnSwitch {
     Year,
     Comment
 };
-enum class FileTypeSwitch { mp1, mp2, mp3, wav, wma, ogg, aif, m4a };
+enum class FileTypeSwitch { mp1, mp2, mp3, wav, wma, ogg, aif, m4a, flac };
 enum class ConfirmSwitch {
     Close,
     OverwritePlaylist,
@@ -45,8 +45,12 @@ inline constexpr std::array<const char*, 12> kPlaylistColumnKeys = {
 // the length is shown beside artist and title, so the operator sees how long a title runs.
 inline constexpr std::array<bool, 12> kPlaylistColumnDefaults = {
     true, true, true, false, true, true, false, false, false, false, false, false};
-inline constexpr std::array<const char*, 8> kFileTypeKeys = {"mp1", "mp2", "mp3", "wav",
-                                                             "wma", "ogg", "aif", "m4a"};
+// The audio file types the program imports, plays, exports and can be associated with: the one
+// list every other follows.
+inline constexpr std::array<const char*, 9> kFileTypeKeys = {"mp1", "mp2", "mp3", "wav", "wma",
+                                                             "ogg", "aif", "m4a", "flac"};
+inline constexpr size_t kFileTypeCount = kFileTypeKeys.size();
+using TFileTypeTicks = std::array<bool, kFileTypeCount>;
 inline constexpr std::array<const char*, 7> kConfirmKeys = {
     "Close",         "OverwritePlaylist", "DeletePlaylist",     "DeletePlaylistGroup",
     "PlaySameTitle", "AddToWishlist",     "TitleExistsWishlist"};
@@ -109,8 +113,8 @@ struct SYSTEM_IMAGE {
     QString LastPlaylist;
 
     std::array<bool, 12> PlaylistColumns = {};
-    std::array<bool, 8> FileTypes = {};
-    std::array<bool, 8> Associated = {};  // not stored; read from the desktop's defaults
+    TFileTypeTicks FileTypes = {};
+    TFileTypeTicks Associated = {};  // not stored; read from the desktop's defaults
     std::array<bool, 7> Confirm = {};
 
     std::array<int32_t, 5> FontSize = {};

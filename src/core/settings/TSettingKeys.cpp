@@ -523,7 +523,7 @@ std::vector<TSettingKey> MakeSettingKeys()
     k.push_back(
         Value(kSystem, "LastPlaylist", &S::LastPlaylist, QStringLiteral("~~LAST~~"), W::Close));
     k.push_back(Value(kSystem, "View_WindowTitles", &C::View_WindowTitles, false, W::Close));
-    Entries(k, kFileTypes, kFileTypeKeys, &S::FileTypes, Filled<8>(true), W::Close);
+    Entries(k, kFileTypes, kFileTypeKeys, &S::FileTypes, Filled<kFileTypeCount>(true), W::Close);
     k.push_back(EraseDsp());
     k.push_back(Value(kDsp, "Tempo", &D::Tempo, 0, W::Close));
     k.push_back(Value(kDsp, "Samplerate", &D::Samplerate, 44100, W::Close));

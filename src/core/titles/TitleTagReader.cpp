@@ -11,6 +11,7 @@
 #include <taglib/aifffile.h>
 #include <taglib/asffile.h>
 #include <taglib/fileref.h>
+#include <taglib/flacfile.h>
 #include <taglib/mp4file.h>
 #include <taglib/mpegfile.h>
 #include <taglib/tpropertymap.h>
@@ -39,6 +40,8 @@ std::unique_ptr<TagLib::File> OpenByExtension(const QString& path)
         file = std::make_unique<TagLib::ASF::File>(name, true, style);
     } else if (ext == QLatin1String("m4a")) {
         file = std::make_unique<TagLib::MP4::File>(name, true, style);
+    } else if (ext == QLatin1String("flac")) {
+        file = std::make_unique<TagLib::FLAC::File>(name, true, style);
     } else {
         file.reset(TagLib::FileRef::create(name, true, style));
     }

@@ -315,7 +315,7 @@ QWidget* TDMOptions::AssociationsPage()
         const char* extension = TFileAssociations::Types()[size_t(i)].extension;
         const QByteArray name = QByteArray("Assign_") + extension;
         assign_[size_t(i)] = Box(name.constData(), extension, associations_[size_t(i)]);
-        grid->addWidget(assign_[size_t(i)], i % 4, i / 4);
+        grid->addWidget(assign_[size_t(i)], i % 3, i / 3);
     }
     static_cast<QVBoxLayout*>(body)->addLayout(grid);
     return page;

@@ -58,6 +58,7 @@ bool TDmProgressForm::RunModal(int maximum)
 {
     Progress->setRange(0, std::max(0, maximum));
     Progress->setValue(0);
+    sinceLastPump_.start();
     exec();
     return CancelRequested();
 }
@@ -114,8 +115,11 @@ void TDmProgressForm::Update(int position, const QString& caption, const QString
     if (Progress->value() != position) Progress->setValue(position);
     const int range = Progress->maximum() - Progress->minimum();
     const int percent = range > 0 ? int(qint64(position - Progress->minimum()) * 100 / range) : 0;
-    if (percent > lastPumpPercent_) {
-        lastPumpPercent_ = percent;
+    // Pumped when the percentage grows, and at least every kPumpMs: a percent of a large
+    // import is hundreds of files, too long for the cancel button and the repaints to wait.
+    if (percent > lastPumpPercent_ || sinceLastPump_.elapsed() >= kPumpMs) {
+        lastPumpPercent_ = std::max(percent, lastPumpPercent_);
+        sinceLastPump_.start();
         QCoreApplication::processEvents();
     }
     if (!caption.isEmpty() && windowTitle() != caption) setWindowTitle(caption);

@@ -3,6 +3,7 @@
 #include "core/base/ProgressRunner.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QLabel;
 class QProgressBar;
@@ -38,6 +39,8 @@ protected:
 private:
     ProgressRunner::Work work_;
     bool closingAllowed_ = true;
+    static constexpr int kPumpMs = 40;
     int lastPumpPercent_ = 0;
+    QElapsedTimer sinceLastPump_;
     bool started_ = false;
 };

@@ -41,7 +41,7 @@ TSelectFolder::TSelectFolder(QWidget* parent, const TImportDialogStart& start) :
     for (size_t i = 0; i < FileTypes.size(); ++i) {
         FileTypes[i] = new QCheckBox(QString::fromLatin1(kFileTypeKeys[i]), types);
         FileTypes[i]->setChecked(initial.fileTypes[i]);
-        grid->addWidget(FileTypes[i], int(i) / 4, int(i) % 4);
+        grid->addWidget(FileTypes[i], int(i) / 5, int(i) % 5);
     }
 
     OkButton = new QPushButton(QStringLiteral("OK"), this);

@@ -25,7 +25,7 @@ public:
     QLineEdit* FolderEdit = nullptr;
     QPushButton* BrowseButton = nullptr;
     QCheckBox* AddToOld = nullptr;
-    std::array<QCheckBox*, 8> FileTypes = {};
+    std::array<QCheckBox*, kFileTypeCount> FileTypes = {};
     QPushButton* OkButton = nullptr;
     QPushButton* CancelButton = nullptr;
 };

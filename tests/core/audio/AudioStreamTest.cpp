@@ -72,7 +72,8 @@ TEST_P(Formats, DecodeToTheEndAtTheirLength)
 }
 
 INSTANTIATE_TEST_SUITE_P(AudioStream, Formats,
-                         testing::Values("mp1", "mp2", "mp3", "wav", "ogg", "aif", "wma", "m4a"));
+                         testing::Values("mp1", "mp2", "mp3", "wav", "ogg", "aif", "wma", "m4a",
+                                         "flac"));
 
 TEST(AudioStream, MemoryImagePlaysLikeTheFile)
 {

@@ -87,6 +87,31 @@ TEST(TFolderImport, ImportsTagsSavesAndASecondRunAddsNothing)
     EXPECT_FALSE(saved.isEmpty());
 }
 
+// FLAC is one more file type: ticked alone, the import takes the tagged FLAC file and nothing
+// else, with its tags and length.
+TEST(TFolderImport, FlacIsOneMoreFileType)
+{
+    ImportRig r;
+    r.Tones(1);
+    ASSERT_FALSE(MakeToneFile(r.music, "lied.flac", 1.5,
+                              {{"title", "Flac-Titel"}, {"artist", "Kapelle"}, {"album", "Platte"}})
+                     .isEmpty());
+    TImportChoice choice = r.Choice();
+    choice.fileTypes.fill(false);
+    choice.fileTypes[size_t(FileTypeSwitch::flac)] = true;
+    r.import.Run(choice);
+    ASSERT_EQ(r.db->Count(), 1);
+    const TPlayerTitle* title = r.db->FindTitle(r.music + "/lied.flac");
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->TagsRead);
+    EXPECT_EQ(title->Title, QString("Flac-Titel"));
+    EXPECT_EQ(title->Interpret, QString("Kapelle"));
+    EXPECT_EQ(title->Album, QString("Platte"));
+    EXPECT_NEAR(title->Length, 1.5, 0.05);
+    EXPECT_TRUE(r.ini.System.FileType(FileTypeSwitch::flac));
+    EXPECT_FALSE(r.ini.System.FileType(FileTypeSwitch::mp3));
+}
+
 TEST(TFolderImport, CancelAfterTheThirdTitleImportsTwo)
 {
     ImportRig r;

@@ -186,7 +186,7 @@ TEST(TQSScanFolder, AttributeMaskAndInstances)
     EXPECT_EQ(MakeScanExportFolder(clock, pump).Options.Attributes.Mask(), 0x10u);
     const TQSScanFolder files = MakeScanFiles(clock, pump);
     EXPECT_FALSE(files.Options.SubFolder);
-    EXPECT_EQ(files.Options.FileExtensions.size(), 8);
+    EXPECT_EQ(files.Options.FileExtensions.size(), 9);
 
     Tree t;
     t.File(".hidden.mp3");

@@ -269,7 +269,7 @@ TEST(AppSettings, AssociationsComeFromTheUsersDefaultApplications)
     list.close();
     const auto associated = ReadAssociations(f.env);
     EXPECT_EQ(associated,
-              (std::array<bool, 8>{false, false, true, false, false, false, false, false}))
+              (TFileTypeTicks{false, false, true, false, false, false, false, false, false}))
         << "mp3 only: the other MPEG layers have types of their own";
 }
 
@@ -423,6 +423,7 @@ wma=1
 ogg=1
 aif=1
 m4a=1
+flac=1
 [System\DSP]
 Tempo=0
 Samplerate=44100

@@ -106,7 +106,7 @@ TEST(TFileAssociations, TheDesktopEntryQuotesTheProgramPath)
         << qPrintable(entry);
     EXPECT_TRUE(
         entry.contains("MimeType=audio/x-mp1;audio/mp2;audio/mpeg;audio/x-wav;"
-                       "audio/x-ms-wma;audio/ogg;audio/x-aiff;audio/mp4;\n"));
+                       "audio/x-ms-wma;audio/ogg;audio/x-aiff;audio/mp4;audio/flac;\n"));
 }
 
 TEST(TFileAssociations, AFirstTickCreatesTheListAndItsSection)

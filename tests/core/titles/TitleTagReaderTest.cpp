@@ -30,7 +30,7 @@ TEST(TitleTagReader, ReadsEveryFormatThroughItsExtension)
     const Case cases[] = {
         {"t.mp3", true, true},   {"t.ogg", true, true},      {"t.m4a", true, true},
         {"t.wma", false, false}, {"CAPS.WMA", false, false}, {"t.aif", true, true},
-        {"t.wav", true, false},
+        {"t.wav", true, false},  {"t.flac", true, true},
     };
     for (const Case& c : cases) {
         const QString path = MakeToneFile(dir.path(), c.file, 2.0, kFullTags);

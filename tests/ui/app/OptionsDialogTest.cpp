@@ -29,6 +29,13 @@ private slots:
         QCOMPARE(dialog.SoundDevice->currentText(), QString("Karte B"));
         QVERIFY2(dialog.Values() == values, "unchanged in, unchanged out");
         QCOMPARE(dialog.Associations(), ticks);
+        // With DUOMIX_SHOT_DIR set, the page of the nine file types is written there.
+        if (const QByteArray shots = qgetenv("DUOMIX_SHOT_DIR"); !shots.isEmpty()) {
+            dialog.PageList->setCurrentRow(3);
+            dialog.show();
+            dialog.grab().save(QString::fromLocal8Bit(shots) + "/options-associations.png");
+            dialog.PageList->setCurrentRow(0);
+        }
 
         // Unticking the import playlist disables its follower at once.
         dialog.SaveNewImportAsPlaylist->setChecked(false);

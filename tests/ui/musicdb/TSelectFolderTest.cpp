@@ -27,6 +27,12 @@ private slots:
         QVERIFY(filled.AddToOld->isChecked());
         QVERIFY(filled.AddToOld->isEnabled());
         QCOMPARE(filled.windowTitle(), QString("Duomix \"Audiodateien importieren\""));
+        QCOMPARE(filled.FileTypes.back()->text(), QString("flac"));
+        // With DUOMIX_SHOT_DIR set, the dialog is written there to be looked at.
+        if (const QByteArray shots = qgetenv("DUOMIX_SHOT_DIR"); !shots.isEmpty()) {
+            filled.show();
+            filled.grab().save(QString::fromLocal8Bit(shots) + "/select-folder.png");
+        }
     }
 
     void okAnswersTheChoiceAndAbbruchNothing()
@@ -46,7 +52,7 @@ private slots:
         QVERIFY(choice.has_value());
         QCOMPARE(choice->folder, QString("/musik/rock"));
         QCOMPARE(choice->fileTypes,
-                 (std::array<bool, 8>{false, false, true, false, false, true, false, false}));
+                 (TFileTypeTicks{false, false, true, false, false, true, false, false, false}));
 
         QTimer::singleShot(0, [] {
             auto* d = qobject_cast<TSelectFolder*>(QApplication::activeModalWidget());
