@@ -28,7 +28,8 @@ void TDMMain::CreateTransport()
     TRibbonGroup* player = Ribbon->Group(QStringLiteral("PlayerGroup"));
     const auto add = [&](const QString& text, const QString& name, QStyle::StandardPixmap icon,
                          auto&& handler) {
-        QAction* a = TRibbon::NewCommand(this, name, text, style()->standardIcon(icon));
+        QAction* a = TRibbon::NewCommand(this, name, text);
+        TRibbon::SetTintedIcon(a, icon);
         connect(a, &QAction::triggered, this, handler);
         player->AddLargeAction(a);
         return a;
@@ -52,8 +53,8 @@ void TDMMain::CreateTransport()
     TRibbonGroup* volume = Ribbon->Group(QStringLiteral("VolumeGroup"));
     const auto ramp = [this, volume](const QString& text, const char* name, const QString& hint,
                                      QStyle::StandardPixmap icon, TDeckControl::TRamp kind) {
-        QAction* a = TRibbon::NewCommand(this, QString::fromLatin1(name), text,
-                                         style()->standardIcon(icon), hint);
+        QAction* a = TRibbon::NewCommand(this, QString::fromLatin1(name), text, QIcon(), hint);
+        TRibbon::SetTintedIcon(a, icon);
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, kind] {
             core_->Decks().StartRamp(kind);

@@ -129,6 +129,7 @@ void TDMMain::ApplySkin(const QString& name)
     } resume{this};
 
     TSkinLook::Apply(*qApp, name);
+    TRibbon::RetintIcons(this);
 
     // The grids: rows, text and lines; the database grid and the current playlist draw lines.
     const TSkinScheme::TGridColours grid = scheme.GridColours();

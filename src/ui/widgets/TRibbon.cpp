@@ -5,6 +5,7 @@
 #include "TRibbonTab.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -156,6 +157,43 @@ QAction* TRibbon::NewCommand(QObject* owner, const QString& name, const QString&
     action->setObjectName(name);
     if (!hint.isEmpty()) action->setProperty("hint", hint);
     return action;
+}
+
+namespace {
+
+const char* const kTintProperty = "duomixTintedIcon";
+
+QIcon Tinted(QStyle::StandardPixmap standard, const QColor& color)
+{
+    const QIcon source = QApplication::style()->standardIcon(standard);
+    QIcon icon;
+    for (int size : {16, 24, 32, 48}) {
+        QPixmap pixmap = source.pixmap(size, size);
+        QPainter painter(&pixmap);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(pixmap.rect(), color);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+}  // namespace
+
+void TRibbon::SetTintedIcon(QAction* action, QStyle::StandardPixmap icon)
+{
+    action->setProperty(kTintProperty, int(icon));
+    action->setIcon(Tinted(icon, QApplication::palette().color(QPalette::ButtonText)));
+}
+
+void TRibbon::RetintIcons(QObject* owner)
+{
+    const QColor color = QApplication::palette().color(QPalette::ButtonText);
+    for (QAction* action : owner->findChildren<QAction*>()) {
+        const QVariant standard = action->property(kTintProperty);
+        if (standard.isValid())
+            action->setIcon(Tinted(QStyle::StandardPixmap(standard.toInt()), color));
+    }
 }
 
 TRibbonTab* TRibbon::AddTab(const QString& caption, const QString& name)

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <QStyle>
 #include <QWidget>
 
 class QAction;
@@ -31,6 +32,12 @@ public:
     // A command for the ribbon, named as the program knows it; `hint` is its tooltip text.
     static QAction* NewCommand(QObject* owner, const QString& name, const QString& text,
                                const QIcon& icon = QIcon(), const QString& hint = QString());
+
+    // A command whose picture is one of the style's dark, one-coloured symbols (the transport):
+    // drawn in the palette's button text colour, so it reads on dark skins too.
+    static void SetTintedIcon(QAction* action, QStyle::StandardPixmap icon);
+    // Draws every such command of `owner` again in the present palette (after a skin change).
+    static void RetintIcons(QObject* owner);
 
     TRibbonTab* AddTab(const QString& caption, const QString& name);
     TRibbonTab* Tab(const QString& name) const;

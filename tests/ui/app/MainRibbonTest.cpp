@@ -202,9 +202,12 @@ private slots:
         w.Start();
         WaitStarted(w);
         QCOMPARE(w.Ribbon->CurrentTab(), QString("StartTab"));
-        QVERIFY(w.Ribbon->ShowTabGroups());
         QCOMPARE(w.Ribbon->QuickAccess(), (QStringList{"ImportFolder_Btn", "OptionsBtn"}));
         QCOMPARE(w.Ribbon->RibbonStyle(), 1);  // a setting of its own, not the menu file's
+        // The folding and the quick access place also travel with the last layout, which is
+        // loaded after the menu file.
+        QVERIFY(!w.Ribbon->ShowTabGroups());
+        QCOMPARE(w.Ribbon->QatPosition(), int(TRibbon::QatBelow));
         CloseWithoutQuestion(w);
     }
 };
