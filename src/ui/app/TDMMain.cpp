@@ -33,6 +33,7 @@
 #include <QLayout>
 #include <QProgressBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSlider>
 #include <QStatusBar>
@@ -141,6 +142,22 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
     BindTags();
     BindPlaylists();
     FinishRibbon();
+    // A panel shows scroll bars when its dock gets smaller than its content, instead of its
+    // content's minimum making the window larger than a 1280 x 800 screen.
+    for (QDockWidget* dock : panels_) {
+        QWidget* content = dock->widget();
+        auto* scroll = new QScrollArea(dock);
+        scroll->setObjectName(dock->objectName() + QStringLiteral("_Scroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(content);
+        dock->setWidget(scroll);
+    }
+    // The deck row stays whole in height: its displays are what the operator reads on air.
+    for (const char* name : {"Player_1_Panel", "Player_2_Panel", "FaderPanel"}) {
+        auto* scroll = static_cast<QScrollArea*>(Panel(QString::fromLatin1(name))->widget());
+        scroll->setMinimumHeight(scroll->widget()->minimumSizeHint().height());
+    }
 
     // The window is placed before the settings are read: its position is read ahead.
     TControlSettings& controls = core_->Settings().Controls;
