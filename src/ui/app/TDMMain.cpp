@@ -153,10 +153,10 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
         scroll->setWidget(content);
         dock->setWidget(scroll);
     }
-    // The deck row stays whole in height: its displays are what the operator reads on air.
+    // The deck row stays whole: its displays and buttons are what the operator uses on air.
     for (const char* name : {"Player_1_Panel", "Player_2_Panel", "FaderPanel"}) {
         auto* scroll = static_cast<QScrollArea*>(Panel(QString::fromLatin1(name))->widget());
-        scroll->setMinimumHeight(scroll->widget()->minimumSizeHint().height());
+        scroll->setMinimumSize(scroll->widget()->minimumSizeHint());
     }
 
     // The window is placed before the settings are read: its position is read ahead.
