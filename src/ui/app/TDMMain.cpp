@@ -294,6 +294,7 @@ void TDMMain::showEvent(QShowEvent* event)
     ApplyDefaultSizes();
     core_->FormShow();
     LoadMenu();
+    ShowPanelCaptions(core_->Settings().Controls.View_WindowTitles);
     ApplyPlaylistSettings();
     ApplyListsSettings();
     MusicDb->LoadSettings();

@@ -176,6 +176,9 @@ private:
     void ShowLayoutLists();
     // View buttons bring their panel forward; floating panels keep only their close button.
     void BindPanelButtons();
+    // "Fenstertitel darstellen": the caption bars of the docked panels ("View_WindowTitles").
+    void ShowPanelCaptions(bool show);
+    static void ShowPanelCaption(QDockWidget* dock, bool show);
     TLayoutValues CollectLayout() const;
     void ApplyLayout(const TLayoutValues& values, bool restoreWindow);
     // No valid layout: the current playlist's tab group takes the width the navigator leaves.

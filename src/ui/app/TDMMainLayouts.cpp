@@ -141,11 +141,33 @@ void TDMMain::BindPanelButtons()
         connect(dock->toggleViewAction(), &QAction::triggered, dock, [dock](bool on) {
             if (on) dock->raise();
         });
-        connect(dock, &QDockWidget::topLevelChanged, dock, [dock] {
+        connect(dock, &QDockWidget::topLevelChanged, dock, [this, dock] {
+            // A floating panel always has its caption with the close button.
+            ShowPanelCaption(dock,
+                             dock->isFloating() || core_->Settings().Controls.View_WindowTitles);
             ShowFloatButton(dock);
             // The toolkit sets its buttons again after the change; hide it once more then.
             QTimer::singleShot(0, dock, [dock] { ShowFloatButton(dock); });
         });
+    }
+}
+
+void TDMMain::ShowPanelCaption(QDockWidget* dock, bool show)
+{
+    QWidget* hidden = dock->titleBarWidget();
+    if (show == !hidden) return;
+    // An empty widget in place of the caption bar hides it; the toolkit does not delete it.
+    dock->setTitleBarWidget(show ? nullptr : new QWidget(dock));
+    delete hidden;
+}
+
+void TDMMain::ShowPanelCaptions(bool show)
+{
+    core_->Settings().Controls.View_WindowTitles = show;
+    for (QDockWidget* dock : panels_) ShowPanelCaption(dock, show || dock->isFloating());
+    if (QAction* button = Ribbon->Command(QStringLiteral("View_WindowTitles"))) {
+        const QSignalBlocker quiet(button);
+        button->setChecked(show);
     }
 }
 

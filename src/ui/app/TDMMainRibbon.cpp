@@ -103,6 +103,12 @@ void TDMMain::CreateCommands()
     // The sixteen panels' buttons mirror whether their panel shows.
     TRibbonGroup* panels = view->AddGroup(QStringLiteral("Fenster"), QStringLiteral("PanelsGroup"));
     for (QDockWidget* dock : panels_) panels->AddSmallAction(dock->toggleViewAction());
+    QAction* captions = TRibbon::NewCommand(
+        this, QStringLiteral("View_WindowTitles"), QStringLiteral("Fenstertitel darstellen"),
+        QIcon(), QStringLiteral("Die Titelleisten der Fenster anzeigen oder ausblenden"));
+    captions->setCheckable(true);
+    connect(captions, &QAction::toggled, this, [this](bool show) { ShowPanelCaptions(show); });
+    panels->AddSmallAction(captions);
     BindPanelButtons();
     view->AddGroup(QStringLiteral("Layouts"), QStringLiteral("LayoutsGroup"));
     BuildLayoutControls();
