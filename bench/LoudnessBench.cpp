@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -60,11 +61,11 @@ void BM_LoudnessScanAgainstFfmpeg(benchmark::State& state)
         wall.start();
         const double cpuBefore = ThreadCpuSeconds();
         scan.Start();
-        // The window thread's part: taking the results as the event loop would.
-        while (!scan.Idle()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            scan.ApplyResults();
-        }
+        // The window thread's part: an event loop that sleeps until a result arrives, as the
+        // program's does (the timer only guards against a missed wake-up).
+        QTimer guard;
+        guard.start(100);
+        while (!scan.Idle()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const double scanSeconds = wall.elapsed() / 1000.0;
         const double windowShare = (ThreadCpuSeconds() - cpuBefore) / scanSeconds;
 
