@@ -270,10 +270,7 @@ void TActPlayListView::ShowContextMenu(const QPoint& globalPos)
     QMenu menu(this);
     const auto add = [&menu](const QString& text, const std::function<void()>& action,
                              bool enabled = true) {
-        QAction* a = menu.addAction(text);
-        a->setEnabled(enabled && bool(action));
-        if (action) QObject::connect(a, &QAction::triggered, &menu, action);
-        return a;
+        return AddMenuEntry(menu, text, action, enabled);
     };
     const auto command = [this, &add](const QString& text, TCommand c) {
         add(text, CanRun(c) ? std::function<void()>([this, c] { RunCommand(c); }) : nullptr);

@@ -175,10 +175,7 @@ void TPlaylistTreeView::ShowContextMenu(const QPoint& globalPos)
     QMenu menu(this);
     const auto add = [&menu](const QString& text, const std::function<void()>& action,
                              bool enabled = true) {
-        QAction* a = menu.addAction(text);
-        a->setEnabled(enabled && bool(action));
-        if (action) QObject::connect(a, &QAction::triggered, &menu, action);
-        return a;
+        return AddMenuEntry(menu, text, action, enabled);
     };
     const bool playlistFocused = playlists_.FocusedPlaylist() != nullptr;
     add(QStringLiteral("Playliste abspielen"),

@@ -41,3 +41,12 @@ QFont WithViewFont(QFont font, const TViewFont& view)
     font.setItalic(view.italic);
     return font;
 }
+
+QAction* AddMenuEntry(QMenu& menu, const QString& text, const std::function<void()>& action,
+                      bool enabled)
+{
+    QAction* a = menu.addAction(text);
+    a->setEnabled(enabled && bool(action));
+    if (action) QObject::connect(a, &QAction::triggered, &menu, action);
+    return a;
+}

@@ -4,8 +4,15 @@
 
 #include <functional>
 
+class QAction;
 class QFont;
 class QMenu;
+class QString;
+
+// A popup entry that runs `action`; without one (or not `enabled`) it stays disabled, so an
+// entry never does nothing.
+QAction* AddMenuEntry(QMenu& menu, const QString& text, const std::function<void()>& action,
+                      bool enabled = true);
 
 // The font entries of a list view's popup menu: "Schriftgröße:" with the sizes, "Schrift Fett"
 // and "Schrift Kursiv". Choosing one hands the view's whole new font to `apply`.
