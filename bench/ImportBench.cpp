@@ -1,6 +1,8 @@
 // The folder import of 10,000 tagged files in mixed formats into an empty database (scan, tags on
 // every core, commit, full save), beside bare TagLib reading the same files' tags and lengths on
-// one thread in the same run. Reports files per second and the import's ratio to bare TagLib.
+// one thread in the same run. Reports files per second and the import's ratio to bare TagLib;
+// bare TagLib and the program's tag read alone, on one thread and on every core, show where
+// the ratio comes from.
 #include "core/base/Clock.h"
 #include "core/musicdb/DMMusicDB.h"
 #include "core/musicdb/TFolderImport.h"
@@ -68,51 +70,83 @@ double Seconds(Wall::time_point since)
     return std::chrono::duration<double>(Wall::now() - since).count();
 }
 
-void BM_BareTagLibOneThread(benchmark::State& state)
+int Cores()
 {
-    const Library& library = Files();
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = Wall::now();
-        int64_t characters = 0;
-        for (const QString& path : library.paths) {
-            const TagLib::FileRef file(QFile::encodeName(path).constData(), true,
-                                       TagLib::AudioProperties::Average);
-            if (file.isNull() || !file.tag()) continue;
-            const TagLib::Tag* tag = file.tag();
-            characters += tag->title().size() + tag->artist().size() + tag->album().size() +
-                          tag->genre().size() + tag->comment().size() + tag->year() + tag->track();
-            if (file.audioProperties())
-                characters += file.audioProperties()->lengthInMilliseconds();
-        }
-        benchmark::DoNotOptimize(characters);
-        const double seconds = Seconds(start);
-        total += seconds;
-        state.SetIterationTime(seconds);
-    }
-    bareFilesPerSecond = double(state.iterations() * kFiles) / total;
-    state.counters["files/s"] = bareFilesPerSecond;
+    return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-// The program's tag read of one title (the property map, comments, disc number) on one thread:
-// where the import's time per file goes before threads share it.
-void BM_ReadTitleTagsOneThread(benchmark::State& state)
+void ReportRate(benchmark::State& state, double rate)
+{
+    state.counters["files/s"] = rate;
+    state.counters["ratio_vs_taglib"] = bareFilesPerSecond > 0 ? rate / bareFilesPerSecond : 0;
+}
+
+// Runs read(path) for every file, each of the threads a share of the files; files per second.
+template <typename Read>
+double ReadAll(benchmark::State& state, int threads, const Read& read)
 {
     const Library& library = Files();
     double total = 0;
     for (auto _ : state) {
         const auto start = Wall::now();
-        for (const QString& path : library.paths) {
-            TPlayerTitle title;
-            benchmark::DoNotOptimize(ReadTitleTags(title, path));
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t) {
+            workers.emplace_back([&, t] {
+                for (int i = t; i < kFiles; i += threads) read(library.paths[i]);
+            });
         }
+        for (std::thread& worker : workers) worker.join();
         const double seconds = Seconds(start);
         total += seconds;
         state.SetIterationTime(seconds);
     }
     const double rate = double(state.iterations() * kFiles) / total;
-    state.counters["files/s"] = rate;
-    state.counters["ratio_vs_taglib"] = bareFilesPerSecond > 0 ? rate / bareFilesPerSecond : 0;
+    ReportRate(state, rate);
+    return rate;
+}
+
+// What a player without a database reads: the tag's fields and the length.
+void BareTagLibRead(const QString& path)
+{
+    const TagLib::FileRef file(QFile::encodeName(path).constData(), true,
+                               TagLib::AudioProperties::Average);
+    if (file.isNull() || !file.tag()) return;
+    const TagLib::Tag* tag = file.tag();
+    int64_t characters = tag->title().size() + tag->artist().size() + tag->album().size() +
+                         tag->genre().size() + tag->comment().size() + tag->year() + tag->track();
+    if (file.audioProperties()) characters += file.audioProperties()->lengthInMilliseconds();
+    benchmark::DoNotOptimize(characters);
+}
+
+// The program's tag read of one title: the property map, comments, disc number.
+void ProgramRead(const QString& path)
+{
+    TPlayerTitle title;
+    benchmark::DoNotOptimize(ReadTitleTags(title, path));
+}
+
+void BM_BareTagLibOneThread(benchmark::State& state)
+{
+    bareFilesPerSecond = 0;
+    bareFilesPerSecond = ReadAll(state, 1, BareTagLibRead);
+    ReportRate(state, bareFilesPerSecond);
+}
+
+// Bare TagLib on every core: what threads alone give on this machine.
+void BM_BareTagLibAllCores(benchmark::State& state)
+{
+    ReadAll(state, Cores(), BareTagLibRead);
+}
+
+// Where the import's time per file goes before threads share it.
+void BM_ReadTitleTagsOneThread(benchmark::State& state)
+{
+    ReadAll(state, 1, ProgramRead);
+}
+
+void BM_ReadTitleTagsAllCores(benchmark::State& state)
+{
+    ReadAll(state, Cores(), ProgramRead);
 }
 
 void BM_ImportIntoEmptyDatabase(benchmark::State& state)
@@ -145,17 +179,17 @@ void BM_ImportIntoEmptyDatabase(benchmark::State& state)
         db.reset();
     }
     if (imported != kFiles) state.SkipWithError("not every file was imported");
-    const double rate = double(state.iterations() * kFiles) / total;
-    state.counters["files/s"] = rate;
-    state.counters["ratio_vs_taglib"] = bareFilesPerSecond > 0 ? rate / bareFilesPerSecond : 0;
+    ReportRate(state, double(state.iterations() * kFiles) / total);
     state.counters["import_s"] = total / double(state.iterations());
-    state.counters["cores"] = double(std::thread::hardware_concurrency());
+    state.counters["cores"] = double(Cores());
 }
 
 }  // namespace
 
 BENCHMARK(BM_BareTagLibOneThread)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_BareTagLibAllCores)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_ReadTitleTagsOneThread)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_ReadTitleTagsAllCores)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_ImportIntoEmptyDatabase)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()

@@ -2,6 +2,8 @@
 
 #include "OperatorQuestions.h"
 
+#include <string_view>
+
 namespace {
 
 struct JobTexts {
@@ -51,12 +53,16 @@ QString ProgressText(ProgressJob job, int index, int count)
 {
     const JobTexts* texts = Find(job);
     if (!texts) return {};
-    QString text = QString::fromUtf8(texts->progress);
-    if (text.contains(QStringLiteral("%d"))) {
-        text.replace(text.indexOf(QStringLiteral("%d")), 2, QString::number(index));
-        text.replace(text.indexOf(QStringLiteral("%d")), 2, QString::number(count));
-    }
-    return text;
+    // Called once per item of long work: pieces of the template, no search and replace.
+    const std::string_view text = texts->progress;
+    const size_t first = text.find("%d");
+    const size_t second = first == text.npos ? text.npos : text.find("%d", first + 2);
+    if (second == text.npos) return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    const auto piece = [&text](size_t from, size_t to) {
+        return QString::fromUtf8(text.data() + from, qsizetype(to - from));
+    };
+    return piece(0, first) + QString::number(index) + piece(first + 2, second) +
+           QString::number(count) + piece(second + 2, text.size());
 }
 
 QString CancelQuestion(ProgressJob job)

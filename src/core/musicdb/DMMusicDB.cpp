@@ -4,6 +4,7 @@
 
 #include "core/base/Clock.h"
 #include "core/base/Logging.h"
+#include "core/base/PathOrder.h"
 #include "core/base/ProgressRunner.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ namespace {
 
 bool LessPath(const std::unique_ptr<TPlayerTitle>& a, const std::unique_ptr<TPlayerTitle>& b)
 {
-    return a->FileName.compare(b->FileName, Qt::CaseInsensitive) < 0;
+    return LessPathNoCase(a->FileName, b->FileName);
 }
 
 }  // namespace
@@ -75,15 +76,14 @@ DMMusicDB::TitleVector::const_iterator DMMusicDB::LowerBound(QStringView path) c
 {
     return std::lower_bound(titles_.begin(), titles_.end(), path,
                             [](const std::unique_ptr<TPlayerTitle>& t, QStringView p) {
-                                return QStringView(t->FileName).compare(p, Qt::CaseInsensitive) < 0;
+                                return LessPathNoCase(t->FileName, p);
                             });
 }
 
 TPlayerTitle* DMMusicDB::FindTitle(QStringView path) const
 {
     const auto it = LowerBound(path);
-    if (it == titles_.end() || QStringView((*it)->FileName).compare(path, Qt::CaseInsensitive) != 0)
-        return nullptr;
+    if (it == titles_.end() || ComparePathsNoCase((*it)->FileName, path) != 0) return nullptr;
     return (*it)->HasValidMarker() ? it->get() : nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "core/titles/TitleValues.h"
 
 #include "core/base/OperatorQuestions.h"
+#include "core/base/PathOrder.h"
 #include "core/base/ProgressRunner.h"
 
 #include <QFileInfo>
@@ -91,7 +92,7 @@ DMPlayList* DMMusicDB::CreateImportPlaylist()
     }
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const TPlayerTitle* a, const TPlayerTitle* b) {
-                         return a->FileName.compare(b->FileName, Qt::CaseInsensitive) < 0;
+                         return LessPathNoCase(a->FileName, b->FileName);
                      });
     std::unique_ptr<DMPlayList> playlist =
         NewPlaylist(RunPlaylistName(QStringLiteral("__Imported"), Now()));

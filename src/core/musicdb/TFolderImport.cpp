@@ -11,6 +11,18 @@
 #include "core/base/ProgressRunner.h"
 #include "core/settings/TIniImage.h"
 
+namespace {
+
+// How long the tag step waits for a file before it lets the window repaint and answer
+// "Abbrechen": a file on a slow drive may take seconds.
+constexpr int kTagWaitMs = 50;
+
+}  // namespace
+
+TFolderImport::TFolderImport(Services services, INI_IMAGE& ini) : io_(services), ini_(ini) {}
+
+TFolderImport::~TFolderImport() = default;
+
 TImportDialogStart TFolderImport::DialogStart() const
 {
     TImportDialogStart start;
@@ -37,6 +49,11 @@ void TFolderImport::Run(const TImportChoice& choice)
     }
 
     scanner.Options.StartFolder = choice.folder;
+    reader_ = std::make_unique<TTagReadAhead>();
+    struct EndReader {
+        std::unique_ptr<TTagReadAhead>& reader;
+        ~EndReader() { reader.reset(); }
+    } endReader{reader_};
     scanner.OnStartScanFolder = [this](TQSScanFolder&) {
         io_.wait.ShowWait(QStringLiteral("Duomix"), QStringLiteral("Durchsuche Verzeichniss"),
                           true);
@@ -49,7 +66,7 @@ void TFolderImport::Run(const TImportChoice& choice)
                     0) == kAnswerYes) {
                 scan.Abort();
                 io_.wait.CloseWait();
-                io_.db.DropNewTitlesFrom(0);
+                DropNewTitlesFrom(0);
                 return;
             }
             // Asked once per press of "Abbrechen", not once per file.
@@ -59,7 +76,8 @@ void TFolderImport::Run(const TImportChoice& choice)
         auto record = std::make_unique<TPlayerTitle>();
         record->FileName = folder + name;
         // Known paths and names the files cannot hold are refused; the record goes away.
-        io_.db.AddTitle(record);
+        TPlayerTitle* added = record.get();
+        if (io_.db.AddTitle(record)) reader_->Add(added);
     };
     scanner.OnFinishScanFolder = [this, newDatabase](TQSScanFolder&) { FinishScan(newDatabase); };
     scanner.Execute();
@@ -98,23 +116,37 @@ bool TFolderImport::ReadNewTags()
                          std::vector<TPlayerTitle*> titles;
                          titles.reserve(size_t(count));
                          for (int i = 0; i < count; ++i) titles.push_back(io_.db.NewTitleAt(i));
-                         // Every core reads ahead; the records are taken here in path order.
-                         TTagReadAhead reader(titles);
+                         // The workers read on in path order; the records are taken in it.
+                         reader_->SetOrder(titles);
                          for (int i = 0; i < count; ++i) {
-                             reader.Take(i);
                              TPlayerTitle* title = titles[size_t(i)];
-                             if (!title) continue;
-                             reporter.Update(i, ProgressText(ProgressJob::ReadTags, i, count),
-                                             title->FileName);
-                             if (reporter.ShouldStop(io_.questions)) {
-                                 reader.Stop();
-                                 io_.db.DropNewTitlesFrom(i);  // the title just read goes too
+                             const QString text = ProgressText(ProgressJob::ReadTags, i, count);
+                             bool cancelled = false;
+                             while (!reader_->Take(i, kTagWaitMs)) {
+                                 reporter.Update(i, text, title ? title->FileName : QString());
+                                 cancelled = reporter.ShouldStop(io_.questions);
+                                 if (cancelled) break;
+                             }
+                             if (!cancelled && title) {
+                                 reporter.Update(i, text, title->FileName);
+                                 cancelled = reporter.ShouldStop(io_.questions);
+                             }
+                             if (cancelled) {
+                                 DropNewTitlesFrom(i);  // the title just read goes too
                                  complete = false;
                                  return;
                              }
                          }
                      });
+    reader_.reset();
     return complete;
+}
+
+void TFolderImport::DropNewTitlesFrom(int index)
+{
+    // The workers finish their files before the records go.
+    if (reader_) reader_->Stop();
+    io_.db.DropNewTitlesFrom(index);
 }
 
 void TFolderImport::CreateImportPlaylist()

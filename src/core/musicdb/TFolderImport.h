@@ -5,6 +5,7 @@
 #include "core/titles/TPlayerTitle.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class Clock;
@@ -13,6 +14,7 @@ class DMPlayList;
 class MessagePump;
 class OperatorQuestions;
 class ProgressRunner;
+class TTagReadAhead;
 class WaitIndicator;
 struct INI_IMAGE;
 
@@ -38,7 +40,8 @@ public:
         const Clock& clock;
     };
 
-    TFolderImport(Services services, INI_IMAGE& ini) : io_(services), ini_(ini) {}
+    TFolderImport(Services services, INI_IMAGE& ini);
+    ~TFolderImport();
 
     // An import playlist was created: its node is selected in the playlist tree.
     std::function<void(DMPlayList& playlist)> OnImportPlaylist;
@@ -59,10 +62,13 @@ public:
 private:
     void FinishScan(bool newDatabase);
     bool ReadNewTags();
+    void DropNewTitlesFrom(int index);
     void CreateImportPlaylist();
     void SaveInFull();
 
     Services io_;
     INI_IMAGE& ini_;
     int imported_ = 0;
+    // Reads the tags of the files the scan finds while it goes on; lives for one import.
+    std::unique_ptr<TTagReadAhead> reader_;
 };

@@ -53,22 +53,51 @@ bool TQSScanFolderOptions::AcceptsExtension(const QString& fileName) const
     });
 }
 
+namespace {
+
+unsigned TypeBits(mode_t mode)
+{
+    if (S_ISDIR(mode)) return ScanAttribute::Directory;
+    if (S_ISREG(mode)) return ScanAttribute::Archive;
+    return ScanAttribute::SysFile;
+}
+
+unsigned HiddenBit(const QString& name)
+{
+    return name.startsWith(QLatin1Char('.')) && name != QLatin1String(".") &&
+                   name != QLatin1String("..")
+               ? ScanAttribute::Hidden
+               : 0;
+}
+
+// The type bits of an entry of an open folder: the folder's listing names the type of most
+// entries, so only links and file systems that leave it open cost a stat. 0 when it is gone.
+unsigned EntryTypeBits(DIR* dir, const dirent* entry)
+{
+    switch (entry->d_type) {
+        case DT_DIR:
+            return ScanAttribute::Directory;
+        case DT_REG:
+            return ScanAttribute::Archive;
+        case DT_LNK:
+        case DT_UNKNOWN:
+            break;
+        default:
+            return ScanAttribute::SysFile;
+    }
+    struct stat st {};
+    if (fstatat(dirfd(dir), entry->d_name, &st, 0) != 0) return 0;  // dangling link or gone
+    return TypeBits(st.st_mode);
+}
+
+}  // namespace
+
 unsigned TQSScanFolder::AttributesOf(const QString& path, const QString& name)
 {
     const QByteArray native = QFile::encodeName(path);
     struct stat st {};
     if (stat(native.constData(), &st) != 0) return 0;  // dangling link or gone
-    unsigned bits = 0;
-    if (S_ISDIR(st.st_mode))
-        bits |= ScanAttribute::Directory;
-    else if (S_ISREG(st.st_mode))
-        bits |= ScanAttribute::Archive;
-    else
-        bits |= ScanAttribute::SysFile;
-    if (name.startsWith(QLatin1Char('.')) && name != QLatin1String(".") &&
-        name != QLatin1String("..")) {
-        bits |= ScanAttribute::Hidden;
-    }
+    unsigned bits = TypeBits(st.st_mode) | HiddenBit(name);
     if (access(native.constData(), W_OK) != 0) bits |= ScanAttribute::ReadOnly;
     return bits;
 }
@@ -122,10 +151,11 @@ void TQSScanFolder::Walk(const QString& folderIn)
             const dirent* entry = readdir(handle.dir);
             if (!entry) break;
             Sync();
+            const unsigned type = EntryTypeBits(handle.dir, entry);
+            if (type == 0) continue;
             const QString name = QFile::decodeName(entry->d_name);
             const QString path = folder + name;
-            const unsigned attributes = AttributesOf(path, name);
-            if (Options.SubFolder && (attributes & ScanAttribute::Directory)) {
+            if (Options.SubFolder && (type & ScanAttribute::Directory)) {
                 if (name == QLatin1String(".") || name == QLatin1String("..")) continue;
                 struct stat sub {};
                 if (stat(QFile::encodeName(path).constData(), &sub) != 0) continue;
@@ -140,6 +170,13 @@ void TQSScanFolder::Walk(const QString& folderIn)
                     OnFindFolder(*this, path);
                 Walk(path);
                 continue;
+            }
+            unsigned attributes = type | HiddenBit(name);
+            // The write check is the one system call left per file; it only decides when
+            // nothing else matched.
+            if (!(attributes & mask) && (mask & ScanAttribute::ReadOnly) &&
+                faccessat(dirfd(handle.dir), entry->d_name, W_OK, 0) != 0) {
+                attributes |= ScanAttribute::ReadOnly;
             }
             if (!(attributes & mask)) continue;
             if (!Options.AcceptsExtension(name)) continue;

@@ -4,6 +4,7 @@
 #include "core/base/Logging.h"
 #include "core/titles/RatingTexts.h"
 #include "core/titles/TPlayerTitle.h"
+#include "core/titles/TagLibText.h"
 #include "core/titles/TitleValues.h"
 
 #include <QDir>
@@ -27,16 +28,6 @@
 #include <vector>
 
 namespace {
-
-TagLib::String ToTag(const QString& text)
-{
-    return TagLib::String(text.toStdWString());
-}
-
-QString FromTag(const TagLib::String& text)
-{
-    return QString::fromStdWString(text.toWString());
-}
 
 // The text frames as the record gives them, in the order they are written and checked.
 struct TextFrame {
@@ -65,7 +56,7 @@ void SetTextFrame(TagLib::ID3v2::Tag& tag, const char* id, const QString& text)
         std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
     auto* frame = new TagLib::ID3v2::TextIdentificationFrame(
         id, latin1 ? TagLib::String::Latin1 : TagLib::String::UTF16);
-    frame->setText(ToTag(text));
+    frame->setText(ToTagLibText(text));
     tag.addFrame(frame);
 }
 
@@ -101,23 +92,23 @@ void SetFrames(TagLib::ID3v2::Tag& tag, const TPlayerTitle& title)
         if (!comments.isEmpty()) tag.removeFrame(comments.front());
     } else if (first) {
         first->setTextEncoding(TagLib::String::UTF16);
-        first->setText(ToTag(comment));
+        first->setText(ToTagLibText(comment));
     } else {
         auto* frame = new TagLib::ID3v2::CommentsFrame(TagLib::String::UTF16);
         frame->setLanguage("deu");
-        frame->setText(ToTag(comment));
+        frame->setText(ToTagLibText(comment));
         tag.addFrame(frame);
     }
 }
 
 void SetVersion1(TagLib::ID3v1::Tag& tag, const TPlayerTitle& title)
 {
-    tag.setTitle(ToTag(title.GetTitle()));
-    tag.setArtist(ToTag(title.GetInterpret()));
-    tag.setAlbum(ToTag(title.GetAlbum()));
+    tag.setTitle(ToTagLibText(title.GetTitle()));
+    tag.setArtist(ToTagLibText(title.GetInterpret()));
+    tag.setAlbum(ToTagLibText(title.GetAlbum()));
     tag.setYear(unsigned(std::max(LeadingInteger(title.GetYear()), 0LL)));
-    tag.setComment(ToTag(title.GetComment()));
-    tag.setGenre(ToTag(title.GetGenre()));
+    tag.setComment(ToTagLibText(title.GetComment()));
+    tag.setGenre(ToTagLibText(title.GetGenre()));
     tag.setTrack(unsigned(std::clamp(LeadingInteger(title.GetTrack()), 0LL, 255LL)));
 }
 
@@ -166,7 +157,8 @@ QString CheckTexts(const QString& copy, const TPlayerTitle& title)
     if (!tag) return QStringLiteral("das ID3v2-Tag fehlt");
     for (const TextFrame& frame : TextFrames(title)) {
         const TagLib::ID3v2::FrameList& frames = tag->frameList(frame.id);
-        const QString read = frames.isEmpty() ? QString() : FromTag(frames.front()->toString());
+        const QString read =
+            frames.isEmpty() ? QString() : FromTagLibText(frames.front()->toString());
         if (read != frame.text) {
             return QStringLiteral("%1 liest \"%2\" statt \"%3\"")
                 .arg(QLatin1String(frame.id), read, frame.text);

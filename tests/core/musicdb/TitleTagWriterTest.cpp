@@ -1,5 +1,6 @@
 #include "core/musicdb/TitleTagWriter.h"
 #include "core/titles/TPlayerTitle.h"
+#include "core/titles/TitleTagReader.h"
 #include "support/AudioFixtures.h"
 #include "support/QtPrinters.h"
 #include "support/TestFiles.h"
@@ -116,6 +117,27 @@ TEST(TitleTagWriter, WritesEveryFieldAsId3v23ThatTagLibAndFfprobeReadBack)
     EXPECT_EQ(probe.value("date"), QString("1993"));
     EXPECT_EQ(probe.value("comment"), QString("Live im Stadion"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// Characters beyond the Basic Multilingual Plane are two UTF-16 units; a conversion that takes
+// TagLib's wide characters as UTF-32 breaks them into replacement characters.
+TEST(TitleTagWriter, TextsBeyondTheBasicPlaneSurviveWriteAndRead)
+{
+    QTemporaryDir dir;
+    const QString path = MakeToneFile(dir.path(), "herz.mp3", 1.0);
+    ASSERT_FALSE(path.isEmpty());
+    auto edited = Edited(path);
+    edited->Title = QString::fromUtf8("Herz \xF0\x9F\x92\x96 \xF0\xA0\x80\x80 Ä");
+    edited->Interpret = QString::fromUtf8("\xF0\x9D\x84\x9E Notenschlüssel");
+    ASSERT_TRUE(WriteFileTags(*edited));
+
+    const QMap<QString, QString> probe = FfprobeTags(path);
+    EXPECT_EQ(probe.value("title"), edited->Title);
+    EXPECT_EQ(probe.value("artist"), edited->Interpret);
+    TPlayerTitle read;
+    ASSERT_TRUE(ReadTitleTags(read, path));
+    EXPECT_EQ(read.Title, edited->Title);
+    EXPECT_EQ(read.Interpret, edited->Interpret);
 }
 
 TEST(TitleTagWriter, WhichFilesAreWrittenAndHow)

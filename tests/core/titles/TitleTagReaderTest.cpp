@@ -49,6 +49,19 @@ TEST(TitleTagReader, ReadsEveryFormatThroughItsExtension)
     }
 }
 
+TEST(TitleTagReader, TextsBeyondTheBasicPlaneArriveWhole)
+{
+    QTemporaryDir dir;
+    const QString title = QString::fromUtf8("Herz \xF0\x9F\x92\x96 Ä");
+    for (const char* name : {"e.mp3", "e.ogg", "e.flac", "e.m4a"}) {
+        const QString path = MakeToneFile(dir.path(), name, 1.0, {{"title", title}});
+        ASSERT_FALSE(path.isEmpty()) << name;
+        TPlayerTitle t;
+        ASSERT_TRUE(ReadTitleTags(t, path)) << name;
+        EXPECT_EQ(t.Title, title) << name;
+    }
+}
+
 TEST(TitleTagReader, MissingTagsReadAsDashesAndTheTitleFallsBackToTheFileName)
 {
     QTemporaryDir dir;

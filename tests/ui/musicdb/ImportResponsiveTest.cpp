@@ -1,5 +1,7 @@
 // The import of a large folder through the window's dialogs: while the tags of 10,000 files are
-// read, the window thread keeps running its timers and repaints, and "Abbruch" answers.
+// read, the window thread keeps running its timers and repaints, and "Abbruch" answers. The
+// tags are read fast enough that the step lasts only a few timer periods, so what is checked
+// is that no stretch of it goes without the timer, not how often the timer came.
 #include "core/base/Clock.h"
 #include "core/musicdb/DMMusicDB.h"
 #include "core/musicdb/TFolderImport.h"
@@ -55,6 +57,8 @@ private slots:
         int paintsAtFirstRead = -1;
         int paintsAtCancel = -1;
         int cancelledAt = -1;
+        QElapsedTimer sinceTick;
+        qint64 longestGap = 0;
         QString notice;
         QTimer timer;
         timer.setInterval(10);
@@ -64,6 +68,8 @@ private slots:
             auto* form = qobject_cast<TDmProgressForm*>(QApplication::activeModalWidget());
             if (!form || cancelledAt >= 0) return;
             ++ticksWhileReading;
+            if (sinceTick.isValid()) longestGap = std::max(longestGap, sinceTick.elapsed());
+            sinceTick.start();
             if (paintsAtFirstRead < 0) paintsAtFirstRead = window.paints;
             if (form->Progress->value() < 2000) return;
             cancelledAt = form->Progress->value();
@@ -88,11 +94,16 @@ private slots:
         import.Run(choice);
         timer.stop();
 
-        qInfo("%d ticks in %lld ms, %d while the tags were read; cancelled at %d", ticks,
-              static_cast<long long>(wall.elapsed()), ticksWhileReading, cancelledAt);
+        qInfo(
+            "%d ticks in %lld ms, %d while the tags were read, longest gap %lld ms; cancelled "
+            "at %d",
+            ticks, static_cast<long long>(wall.elapsed()), ticksWhileReading,
+            static_cast<long long>(longestGap), cancelledAt);
         QVERIFY2(cancelledAt >= 2000, "the progress dialog never reached 2,000 files");
-        QVERIFY(ticksWhileReading >= 20);
-        QVERIFY(paintsAtCancel - paintsAtFirstRead >= 10);
+        QVERIFY(ticksWhileReading >= 3);
+        // A 10 ms timer that waits a second has a window that does not answer.
+        QVERIFY2(longestGap < 1000, qPrintable(QString("%1 ms without the timer").arg(longestGap)));
+        QVERIFY(paintsAtCancel - paintsAtFirstRead >= 2);
         // The titles before the one that was read when the question came are kept.
         QVERIFY(db.Count() >= 2000 && db.Count() < kFiles);
         QCOMPARE(notice, QString("\"%1\" Titel wurden Importiert").arg(db.Count()));
