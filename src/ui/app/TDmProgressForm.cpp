@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 
 TDmProgressForm::TDmProgressForm(QWidget* parent, ProgressJob job, ProgressRunner::Work work)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -90,6 +91,19 @@ bool TDmProgressForm::event(QEvent* event)
         return true;
     }
     return QDialog::event(event);
+}
+
+void TDmProgressForm::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // Without a window manager the window's first, layout-less size can come back from the
+    // display after the dialog has shown itself, and a form that small never paints; the
+    // fixed size of the layout is asked for again.
+    if (event->spontaneous() && (width() < minimumWidth() || height() < minimumHeight())) {
+        qCInfo(lcUi).noquote() << "Fortschrittsdialog zu klein angezeigt, neue Größe angefordert";
+        QMetaObject::invokeMethod(
+            this, [this] { resize(minimumSize()); }, Qt::QueuedConnection);
+    }
 }
 
 void TDmProgressForm::closeEvent(QCloseEvent* event)
