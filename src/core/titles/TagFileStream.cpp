@@ -11,6 +11,24 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
+
+namespace {
+
+// Block memory kept by each thread from file to file: a new 32 KB block per block and file
+// sends the allocator into consolidating its free lists every time.
+thread_local std::vector<std::unique_ptr<char[]>> spareBlocks;
+
+std::unique_ptr<char[]> TakeBlockMemory()
+{
+    if (spareBlocks.empty())
+        return std::unique_ptr<char[]>(new char[size_t(TTagFileStream::kBlockSize)]);
+    std::unique_ptr<char[]> memory = std::move(spareBlocks.back());
+    spareBlocks.pop_back();
+    return memory;
+}
+
+}  // namespace
 
 TTagFileStream::TTagFileStream(const QString& path) : native_(QFile::encodeName(path))
 {
@@ -25,6 +43,10 @@ TTagFileStream::TTagFileStream(const QString& path) : native_(QFile::encodeName(
 TTagFileStream::~TTagFileStream()
 {
     if (fd_ >= 0) ::close(fd_);
+    for (Block& block : blocks_) {
+        if (block.data && spareBlocks.size() < blocks_.size())
+            spareBlocks.push_back(std::move(block.data));
+    }
 }
 
 void TTagFileStream::seek(long offset, Position position)
@@ -65,7 +87,7 @@ const TTagFileStream::Block& TTagFileStream::BlockAt(long index)
     Block& oldest =
         *std::min_element(blocks_.begin(), blocks_.end(),
                           [](const Block& a, const Block& b) { return a.lastUse < b.lastUse; });
-    if (!oldest.data) oldest.data.reset(new char[size_t(kBlockSize)]);
+    if (!oldest.data) oldest.data = TakeBlockMemory();
     oldest.size = ReadAt(index * kBlockSize, oldest.data.get(), kBlockSize);
     oldest.index = index;
     oldest.lastUse = uses_;
