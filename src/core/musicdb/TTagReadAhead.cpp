@@ -24,13 +24,7 @@ TTagReadAhead::~TTagReadAhead()
 void TTagReadAhead::Add(TPlayerTitle* record)
 {
     if (!record || byRecord_.count(record)) return;
-    {
-        const std::lock_guard lock(mutex_);
-        Slot& slot = slots_.emplace_back();
-        slot.record = record;
-        slot.path = record->FileName;
-        byRecord_.emplace(record, &slot);
-    }
+    SlotOf(record);
     if (sleepers_ > 0) readMore_.notify_one();
 }
 

@@ -53,8 +53,8 @@ private:
     };
 
     void Work();
-    Slot* NextToRead();  // under mutex_; nullptr when there is nothing to read now
-    Slot* SlotOf(TPlayerTitle* record);
+    Slot* NextToRead();                  // under mutex_; nullptr when there is nothing to read now
+    Slot* SlotOf(TPlayerTitle* record);  // made when the record has none yet
     // The first slot of order [index, index + kBatch) not read yet, or nullptr.
     Slot* FirstUnread(int index) const;
     void WakeWorkers();

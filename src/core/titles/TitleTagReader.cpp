@@ -24,14 +24,9 @@
 namespace {
 
 // What QFileInfo gives for a path, without building one per file.
-QStringView FileName(QStringView path)
-{
-    return path.sliced(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
 QStringView Suffix(QStringView path)
 {
-    const QStringView name = FileName(path);
+    const QStringView name = FileNamePart(path);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QStringView() : name.sliced(dot + 1);
 }
@@ -149,7 +144,7 @@ void ReadTitleTags(TTitleTags& tags, const QString& path)
     }
     if (!file) return;
 
-    const QString fileName = FileName(path).toString();
+    const QString fileName = FileNamePart(path).toString();
     try {
         const TagLib::Tag* tag = file->tag();
         tags.hasTag = tag != nullptr;
