@@ -58,7 +58,7 @@ private slots:
     void playPauseAndNextActOnTheDecksAndMetadataShowsTheTitleOnAir()
     {
         TwoDecks t;
-        t.list.CurrentRow = 1;
+        t.list.SetCurrentRow(1);
         TTransportKeys keys(*t.decks, t.clock);
         TMprisService service(keys, *t.decks);
         QVERIFY(service.Register());
@@ -73,8 +73,7 @@ private slots:
 
         t.Render(600);  // past the media keys' half second
         QVERIFY(applet.Call("Next"));
-        t.Render(2500);            // the cross-fade to the next title
-        t.decks->FadeTimerTick();  // the fader chart's timer ends the fade
+        t.Render(2500);  // the cross-fade to the next title ends on the core's time
         QVERIFY(!t.decks->IsFading());
         QCOMPARE(applet.Metadata().value("xesam:title").toString(), QString("T2"));
 

@@ -46,36 +46,36 @@ TEST(NightOnAir, AThousandCrossFades)
     std::map<const TPlayerTitle*, int> index;
     for (int i = 0; i < kTitles; ++i) index[t.titles[size_t(i)].get()] = i;
     for (TSinglePlayer* deck : {t.deck1.get(), t.deck2.get()}) {
-        deck->OnBeforePlay = [&index](TSinglePlayer& d) {
-            const int i = index[d.Title.Get()];
-            d.SetTempo(i % 4 == 1 ? 8.0f : 0.0f);
-            d.SetPitch(i % 4 == 3 ? 1.0f : 0.0f);
-        };
+        QObject::connect(deck, &TSinglePlayer::BeforePlay, [&index, deck] {
+            const int i = index[deck->Title()];
+            deck->SetTempo(i % 4 == 1 ? 8.0f : 0.0f);
+            deck->SetPitch(i % 4 == 3 ? 1.0f : 0.0f);
+        });
     }
     std::map<const TPlayerTitle*, int> counted;
     for (TSinglePlayer* deck : {t.deck1.get(), t.deck2.get()})
-        deck->OnCountPlay = [&counted](TPlayerTitle& title) { ++counted[&title]; };
+        QObject::connect(deck, &TSinglePlayer::PlayCounted,
+                         [&counted](TPlayerTitle* title) { ++counted[title]; });
 
     // Every fade point: how far from the fade time before the end it came, in title seconds.
     double worstDrift = 0;
     int fadePoints = 0;
     for (TSinglePlayer* deck : {t.deck1.get(), t.deck2.get()}) {
-        auto handler = deck->OnStateChange;
-        deck->OnStateChange = [&, handler](TSinglePlayer& d, int code) {
-            if (code == TSinglePlayer::kFadePoint) {
+        QObject::connect(deck, &TSinglePlayer::StateChanged, [&, deck](TPlayerEvent e) {
+            TSinglePlayer& d = *deck;
+            if (e == TPlayerEvent::FadePoint) {
                 ++fadePoints;
-                const double expected = d.Channel->Length() - kFade;
+                const double expected = d.Channel().Length() - kFade;
                 const double oneBuffer = OfflineDevice::kBlockFrames / 44100.0 * 1.08;
                 const double drift = d.Position() - expected;
                 worstDrift = std::max(worstDrift, std::abs(drift));
                 EXPECT_GE(drift, -1e-3) << "fade point " << fadePoints;
                 EXPECT_LE(drift, oneBuffer) << "fade point " << fadePoints;
             }
-            handler(d, code);
-        };
+        });
     }
 
-    t.list.CurrentRow = 1;
+    t.list.SetCurrentRow(1);
     t.decks->PlayButton();
     long rssAt100 = -1;
     int silentMs = 0;

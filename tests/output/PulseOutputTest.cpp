@@ -183,16 +183,13 @@ TEST_F(PulseOutput, ACrossFadeLowersTheOutgoingToneWhileTheIncomingComesIn)
     TSinglePlayer deck1({engine, clock, system}, -1), deck2({engine, clock, system}, -1);
     poller.Add(&deck1);
     poller.Add(&deck2);
-    TDeckControl decks({deck1, deck2, navigator, history, questions, engine, clock, system},
+    TDeckControl decks({deck1, deck2, navigator, history, questions, engine, clock, system, poller},
                        {100, int(kFade * 10)});
 
     const auto recorded = Record([&] {
-        list.CurrentRow = 1;
+        list.SetCurrentRow(1);
         decks.PlayButton();
-        RunFor(4500, [&] {
-            poller.Tick();
-            if (decks.IsFading()) decks.FadeTimerTick();
-        });
+        RunFor(4500, [&] { poller.Tick(); });
     });
     deck1.Stop(false);
     deck2.Stop(false);
@@ -266,13 +263,13 @@ TEST_F(PulseOutput, TheMonitorSoundsOnTheSecondCardBesideTheDeck)
     TSinglePlayer deck1({engine, clock, system}, *main), deck2({engine, clock, system}, *main);
     TSinglePlayer monitorPlayer({engine, clock, system}, *pre);
     for (TSinglePlayer* player : {&deck1, &deck2, &monitorPlayer}) poller.Add(player);
-    TDeckControl decks({deck1, deck2, navigator, history, questions, engine, clock, system},
+    TDeckControl decks({deck1, deck2, navigator, history, questions, engine, clock, system, poller},
                        {100, 20});
-    TMonitor monitor({monitorPlayer, engine, system, questions, decks, list, wishlist});
+    TMonitor monitor({monitorPlayer, engine, system, questions, decks, navigator, wishlist});
     monitor.SetVolumePosition(0);  // full volume, as the deck
 
     const auto recorded = Record([&] {
-        list.CurrentRow = 1;
+        list.SetCurrentRow(1);
         decks.PlayButton();
         monitor.PreListen(&preListened);
         RunFor(1600, [&] { poller.Tick(); });

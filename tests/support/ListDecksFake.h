@@ -1,49 +1,43 @@
 #pragma once
 
 #include "core/playlist/TDeckPair.h"
+#include "core/playlist/TPlaylistNavigator.h"
 #include "core/titles/TPlayerTitle.h"
 
 #include <QSet>
 #include <QStringList>
 
-// The decks as the wishlist and the history see them: what they load, refuse and start.
+// The decks as the wishlist and the history see them: what they check, load, refuse and start,
+// and, as the deck programme does, the playlist title the load displaced comes next again.
 struct ListDecksFake final : TDeckPair {
+    explicit ListDecksFake(TPlaylistNavigator* navigator = nullptr) : nav(navigator) {}
+
+    TPlaylistNavigator* nav;
     TPlayerTitle* playing = nullptr;
     TPlayerTitle* idle = nullptr;
     bool fading = false;
-    bool allow = true;  // MayLoadTitle's answer
+    bool allow = true;  // the same-title check's answer
     QSet<const TPlayerTitle*> missing;
     QStringList log;
 
-    TPlayerTitle* ReferenceTitle() override { return playing; }
-    TPlayerTitle* IdleDeckTitle() override { return idle; }
-    bool AnyDeckPlaying() override { return playing != nullptr; }
-    bool AnyDeckPaused() override { return false; }
-    bool IsFading() override { return fading; }
-    bool LoadTitle(int deck, TPlayerTitle* title) override
+    bool PlayFromList(TPlayerTitle* title, bool start) override
     {
-        if (deck != kIdleDeck) log << "wrong deck";
-        if (!title || missing.contains(title)) {
-            if (title) title->FileMissing = true;
+        if (!title || fading) return false;
+        log << "check " + title->Title;
+        if (!allow) return false;
+        if (missing.contains(title)) {
+            title->FileMissing = true;
             log << "refused";
             return false;
         }
         idle = title;
         log << "load " + title->Title;
+        if (start) {
+            log << "fade";
+            playing = idle;
+            idle = nullptr;
+        }
+        if (nav) nav->TitleDisplaced();
         return true;
     }
-    bool MayLoadTitle(TPlayerTitle* title) override
-    {
-        log << "check " + title->Title;
-        return allow;
-    }
-    void FadeOrStart() override
-    {
-        log << "fade";
-        playing = idle;
-        idle = nullptr;
-    }
-    void ResumePausedDeck() override { log << "resume"; }
-    void StopBothDecks() override { log << "stop"; }
-    void UnloadIdleDeck() override { idle = nullptr; }
 };

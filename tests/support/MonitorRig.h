@@ -29,10 +29,11 @@ struct MonitorRig : TwoDecks {
                                                  kPreDevice);
         poller.Add(player.get());
         monitor = std::make_unique<TMonitor>(
-            TMonitor::Services{*player, engine, system, questions, *decks, list, wishlist});
-        monitor->OnShowLevel = [this](uint32_t level) { levels.push_back(level); };
-        monitor->OnBringForward = [this] { ++broughtForward; };
-        monitor->OnShowWishlist = [this] { ++wishlistShown; };
+            TMonitor::Services{*player, engine, system, questions, *decks, navigator, wishlist});
+        QObject::connect(monitor.get(), &TSidePlayer::LevelShown,
+                         [this](quint32 level) { levels.push_back(level); });
+        QObject::connect(monitor.get(), &TMonitor::BringForward, [this] { ++broughtForward; });
+        QObject::connect(monitor.get(), &TMonitor::WishlistShown, [this] { ++wishlistShown; });
         title.FileName = AudioFixtures::Path("five.wav");
         title.Interpret = "Vorhör";
         title.Title = "Probe";

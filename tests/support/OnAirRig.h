@@ -7,32 +7,17 @@
 #include <cstdint>
 #include <vector>
 
-// The two decks with the deck control as the window runs them: every rendered block ticks the
-// poller and, while a cross-fade runs, the fader chart's timer. Every state code is recorded with
-// the time it came at and the title its deck held.
+// The two decks with the deck control as the program runs them: every rendered block ticks the
+// poller, which keeps the programme's time (the fades end on it). Every state code is recorded
+// with the time it came at and the title its deck held.
 struct OnAirRig : TwoDecks {
-    struct Code {
-        int64_t ms;
-        int deck;  // 1 or 2
-        int code;
-        QString title;
-    };
-    std::vector<Code> log;
     int fadeEnds = 0;
 
     explicit OnAirRig(int rows = 8, int fadeTenths = 20) : TwoDecks(rows, {80, fadeTenths})
     {
-        engine.Offline(-1)->OnBlock = [this] {
-            poller.Tick();
-            if (decks->IsFading() && decks->FadeTimerTick() >= 100.0) ++fadeEnds;
-        };
-        for (TSinglePlayer* deck : {deck1.get(), deck2.get()}) {
-            auto handler = deck->OnStateChange;
-            deck->OnStateChange = [this, handler, deck](TSinglePlayer& p, int code) {
-                log.push_back({clock.NowMs(), deck == deck1.get() ? 1 : 2, code, Held(p)});
-                handler(p, code);
-            };
-        }
+        QObject::connect(decks.get(), &TDeckControl::FadeChartMoved, [this](double percent) {
+            if (percent == 0 && !decks->IsFading()) ++fadeEnds;
+        });
     }
 
     // Renders until `done` holds, in steps of 10 ms; false when `maxMs` passed first.
@@ -50,7 +35,7 @@ struct OnAirRig : TwoDecks {
     {
         QStringList out;
         for (const Code& c : log)
-            if (c.code == TSinglePlayer::kStarted) out << c.title;
+            if (c.code == int(TPlayerEvent::Started)) out << c.title;
         return out;
     }
     std::vector<int64_t> TimesOf(int code) const

@@ -29,10 +29,10 @@ struct PlayerRig {
         engine.Init(-1);
         player =
             std::make_unique<TSinglePlayer>(TSinglePlayer::Services{engine, clock, system}, -1);
-        player->OnStateChange = [this](TSinglePlayer& p, int code) {
-            codes.push_back(code);
-            codePositions.push_back(p.Position());
-        };
+        QObject::connect(player.get(), &TSinglePlayer::StateChanged, [this](TPlayerEvent e) {
+            codes.push_back(int(e));
+            codePositions.push_back(player->Position());
+        });
         poller.Add(player.get());
         Device().OnBlock = [this] { poller.Tick(); };
     }

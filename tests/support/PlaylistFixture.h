@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/playlist/TPlaylistNavigator.h"
+
 #include "FakeOperator.h"
 #include "core/base/Clock.h"
 #include "core/playlist/TCurrentPlaylist.h"
@@ -15,11 +17,13 @@ struct PlaylistFixture {
     RecordingWait wait;
     ManualClock clock;
     TCurrentPlaylist list{{questions, wait, progress, clock}};
+    // What comes next: the cursor that follows the list's edits.
+    TPlaylistNavigator cursor{list};
     int saves = 0;
 
     PlaylistFixture()
     {
-        list.OnSaveTab = [this](const TTitleList&) { ++saves; };
+        QObject::connect(&list, &TCurrentPlaylist::SaveTab, [this](const TTitleList&) { ++saves; });
     }
 
     TPlayerTitle* Title(const QString& interpret, const QString& title, float length = 200)

@@ -52,29 +52,40 @@ struct TwoPlayers {
     }
 
     void Render(int ms) { engine.Offline(-1)->Render(ms); }
-    QString Held(const TSinglePlayer& d) const { return d.Title ? d.Title->Title : QString("-"); }
+    QString Held(const TSinglePlayer& d) const
+    {
+        return d.Title() ? d.Title()->Title : QString("-");
+    }
 };
 
-// The two decks with the deck control (a 2 s fade), recording every state code.
+// The two decks with the deck control (a 2 s fade), recording every state code with the time it
+// came at and the title its deck held then (before the control handled it).
 struct TwoDecks : TwoPlayers {
+    struct Code {
+        int64_t ms;
+        int deck;  // 1 or 2
+        int code;
+        QString title;
+    };
     THistory history;
     std::unique_ptr<TDeckControl> decks;
     std::vector<std::pair<int, int>> codes;  // deck, code
+    std::vector<Code> log;
 
     explicit TwoDecks(int rows = 3, TDeckControl::StartValues start = {80, 20}) : TwoPlayers(rows)
     {
+        // Connected before the control, so each code is recorded before it is handled.
+        for (TSinglePlayer* deck : {deck1.get(), deck2.get()}) {
+            QObject::connect(deck, &TSinglePlayer::StateChanged, [this, deck](TPlayerEvent e) {
+                const int d = deck == deck1.get() ? 1 : 2;
+                codes.emplace_back(d, int(e));
+                log.push_back({clock.NowMs(), d, int(e), Held(*deck)});
+            });
+        }
         decks = std::make_unique<TDeckControl>(
             TDeckControl::Services{*deck1, *deck2, navigator, history, questions, engine, clock,
-                                   system},
+                                   system, poller},
             start);
-        // Record the state codes on top of the control's own handling.
-        for (TSinglePlayer* deck : {deck1.get(), deck2.get()}) {
-            auto handler = deck->OnStateChange;
-            deck->OnStateChange = [this, handler, deck](TSinglePlayer& p, int code) {
-                codes.emplace_back(deck == deck1.get() ? 1 : 2, code);
-                handler(p, code);
-            };
-        }
     }
     ~TwoDecks() { decks.reset(); }
 

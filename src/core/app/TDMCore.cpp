@@ -11,7 +11,7 @@
 #include "core/musicdb/TitleTagWriter.h"
 #include "core/player/TPlayerPoller.h"
 #include "core/player/TSinglePlayer.h"
-#include "core/playlist/TListPlay.h"
+#include "core/settings/PitchRange.h"
 #include "core/titles/TitleTagReader.h"
 #include "core/views/TSpectrumFeed.h"
 #include "core/workspace/TTransportKeys.h"
@@ -46,57 +46,63 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
     deck2_ = std::make_unique<TSinglePlayer>(players, -1);
     jingle_ = std::make_unique<TSinglePlayer>(players, -1);
     monitor_ = std::make_unique<TSinglePlayer>(players, -1);
-    jingle_->AutoFade = false;
-    monitor_->AutoFade = false;
+    jingle_->SetAutoFade(false);
+    monitor_->SetAutoFade(false);
     poller_ = std::make_unique<TPlayerPoller>(io_.clock);
     for (TSinglePlayer* player : {deck1_.get(), deck2_.get(), jingle_.get(), monitor_.get()})
         poller_->Add(player);
     deckControl_ = std::make_unique<TDeckControl>(
         TDeckControl::Services{*deck1_, *deck2_, navigator_, history_, io_.questions, *audio_,
-                               io_.clock, settings_.Ini.System},
+                               io_.clock, settings_.Ini.System, *poller_},
         TDeckControl::StartValues{settings_.Ini.System.Volume, settings_.Controls.FadeTime});
     jinglePlayer_ = std::make_unique<TJinglePlayer>(*jingle_);
+    QObject::connect(poller_.get(), &TPlayerPoller::Ticked, jinglePlayer_.get(),
+                     [this](qint64 nowMs) { jinglePlayer_->Tick(nowMs); });
     monitorRules_ = std::make_unique<TMonitor>(
         TMonitor::Services{*monitor_, *audio_, settings_.Ini.System, io_.questions, *deckControl_,
-                           actPlayList_, wishlist_});
+                           navigator_, wishlist_});
     spectrum_ = std::make_unique<TSpectrumFeed>(*deckControl_);
     transportKeys_ = std::make_unique<TTransportKeys>(*deckControl_, io_.clock);
     dsp_ = std::make_unique<TDspControls>(
         TDspControls::Services{*deck1_, *deck2_, io_.questions, musicDB_});
+    TDeckControl* decks = deckControl_.get();
     for (TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) {
-        deck->OnBeforePlay = [this](TSinglePlayer& d) {
-            dsp_->BeforePlay(d, deckControl_->Volume());
-        };
+        QObject::connect(deck, &TSinglePlayer::BeforePlay, decks,
+                         [this, deck] { dsp_->BeforePlay(*deck, deckControl_->Volume()); });
     }
-    deckControl_->OnDeckTitleStored = [this](int deck, const QString& fileName) {
-        WriteDeckTitle(iniCtrl_, deck, fileName);
-    };
-    deckControl_->OnTitleStarted = [this](TPlayerTitle& title) {
-        coverTitle_ = &title;
-        Post(DmMessage::ShowCover, qintptr(&title));
-    };
-    deckControl_->OnReadyForHandOver = [this] { PlayHandOvers(); };
-    deckControl_->OnTitleDisplaced = [this](TPlayerTitle* title) { ReleaseTemporary(title); };
-    deckControl_->OnReleaseTemporary = [this](TPlayerTitle* title) {
+    QObject::connect(
+        decks, &TDeckControl::DeckTitleStored, decks,
+        [this](int deck, const QString& fileName) { WriteDeckTitle(iniCtrl_, deck, fileName); });
+    QObject::connect(decks, &TDeckControl::TitleStarted, decks, [this](TPlayerTitle* title) {
+        coverTitle_ = title;
+        Post(DmMessage::ShowCover, qintptr(title));
+    });
+    QObject::connect(decks, &TDeckControl::ReadyForHandOverNow, decks, [this] { PlayHandOvers(); });
+    QObject::connect(decks, &TDeckControl::TitleDisplaced, decks,
+                     [this](TPlayerTitle* title) { ReleaseTemporary(title); });
+    QObject::connect(decks, &TDeckControl::TemporaryReleased, decks, [this](TPlayerTitle* title) {
         std::erase_if(temporaries_,
                       [title](const std::unique_ptr<TPlayerTitle>& t) { return t.get() == title; });
-    };
+    });
     loudnessScan_ = std::make_unique<TLoudnessScan>(musicDB_);
     // Plays count on the decks only: pre-listening and jingles are no plays.
     for (TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) {
-        deck->Channel->Levelling = true;
-        deck->OnCountPlay = [this](TPlayerTitle& title) {
-            musicDB_.CountPlay(title);
-            actPlayList_.RefreshPlayColumns(&title);
-            dataView_.RefreshTitle(&title);
-        };
-        deck->OnPlayHeard = [this](TPlayerTitle& title, const QDateTime& start, int64_t heardMs) {
-            LogPlay(title, start, heardMs);
-        };
+        deck->Channel().SetLevelling(true);
+        QObject::connect(deck, &TSinglePlayer::PlayCounted, decks, [this](TPlayerTitle* title) {
+            musicDB_.CountPlay(*title);
+            actPlayList_.RefreshPlayColumns(title);
+            dataView_.RefreshTitle(title);
+        });
+        QObject::connect(deck, &TSinglePlayer::PlayHeard, decks,
+                         [this](TPlayerTitle* title, const QDateTime& start, qint64 heardMs) {
+                             LogPlay(*title, start, heardMs);
+                         });
     }
-    actPlayList_.OnSaveTab = [this](const TTitleList& titles) {
-        if (DMPlayList* tab = savedPlaylists_.CurrentTabPlaylist()) tab->AssignTitles(titles);
-    };
+    QObject::connect(&actPlayList_, &TCurrentPlaylist::SaveTab, decks,
+                     [this](const TTitleList& titles) {
+                         if (DMPlayList* tab = savedPlaylists_.CurrentTabPlaylist())
+                             tab->AssignTitles(titles);
+                     });
     musicDB_.OnPlaylistAdded = [this](DMPlayList& p) { savedPlaylists_.PlaylistAdded(p); };
     musicDB_.OnPlaylistChanged = [this](DMPlayList& p) { savedPlaylists_.PlaylistChanged(p); };
     musicDB_.OnDeletePlaylist = [this](DMPlayList& p, bool&) {
@@ -124,7 +130,7 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
     dataView_.DeckStateOf = [this](const TPlayerTitle* title) { return DeckStateOf(title); };
     musicDB_.WriteFileTags = [](TPlayerTitle& title) { return ::WriteFileTags(title); };
     musicDB_.InDeck = [this](const TPlayerTitle& title) {
-        return deck1_->Title.Get() == &title || deck2_->Title.Get() == &title;
+        return deck1_->Title() == &title || deck2_->Title() == &title;
     };
     // A title a deck holds is never deleted: its removal mark makes the shutdown remove it.
     musicDB_.OnDeleteTitle = [this](TPlayerTitle& title, bool, bool& allow) {
@@ -210,15 +216,19 @@ void TDMCore::FormShow()
     Logging::StartLogFile(settings_.Ini.Path.Log);
     layouts_.SetPaths(settings_.Ini.Path.Layouts, settings_.Ini.File.Layout);
     qCInfo(lcApp) << "Duomix startet, Daten in" << settings_.Ini.Path.Daten;
-    actPlayList_.CheckEntries = settings_.Ini.System.check_pl_entries;
+    actPlayList_.SetCheckEntries(settings_.Ini.System.check_pl_entries);
     const SYSTEM_IMAGE& system = settings_.Ini.System;
-    deck1_->Device = system.SoundDevice;
-    deck2_->Device = system.SoundDevice;
-    jingle_->Device = system.SoundDevice;
-    monitor_->Device = system.PreDevice;
-    deck1_->Channel->UseRamCache = system.UseRamCache;
-    deck2_->Channel->UseRamCache = system.UseRamCache;
+    navigator_.SetRemovePlayedTitles(system.RemovePlayedTitlesFromPlaylist);
+    deck1_->SetDevice(system.SoundDevice);
+    deck2_->SetDevice(system.SoundDevice);
+    jingle_->SetDevice(system.SoundDevice);
+    monitor_->SetDevice(system.PreDevice);
+    deck1_->Channel().SetUseRamCache(system.UseRamCache);
+    deck2_->Channel().SetUseRamCache(system.UseRamCache);
     deckControl_->SetFadeTime(settings_.Controls.FadeTime);
+    // The stored range first: a stored pitch beyond the default range keeps its value.
+    if (const auto range = PitchRange(system.PichRange))
+        dsp_->SetPitchRange(range->Min, range->Max);
     dsp_->DspApplying = true;  // no title plays yet
     dsp_->SetAll(settings_.Controls.Dsp);
     dsp_->DspApplying = false;
@@ -268,11 +278,11 @@ void TDMCore::LoadDatabaseAndPlaylists()
         ~EndOfLoad()
         {
             core.io_.wait.CloseWait();
-            core.actPlayList_.CheckEntries = check;
+            core.actPlayList_.SetCheckEntries(check);
             core.busy_ = false;
         }
-    } end{*this, actPlayList_.CheckEntries};
-    actPlayList_.CheckEntries = false;
+    } end{*this, actPlayList_.CheckEntries()};
+    actPlayList_.SetCheckEntries(false);
 
     busy_ = true;
     const int nextIndex = settings_.Controls.next_index;
@@ -295,7 +305,7 @@ void TDMCore::LoadDatabaseAndPlaylists()
     // The tree, the tabs, and the playlist of the last tab in the current playlist.
     savedPlaylists_.Build();
     RestoreDecks();
-    actPlayList_.NextIndex = nextIndex;
+    navigator_.SetNextIndex(nextIndex);
     jingles_.LoadJingles();
 }
 
@@ -313,9 +323,9 @@ void TDMCore::TitlesLeftDatabase(const QStringList& paths)
 TDeckRowState TDMCore::DeckStateOf(const TPlayerTitle* title) const
 {
     for (const TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) {
-        if (!title || !deck || deck->Title.Get() != title) continue;
+        if (!title || !deck || deck->Title() != title) continue;
         if (deck->IsPlaying()) return TDeckRowState::Playing;
-        return deck->Paused ? TDeckRowState::Paused : TDeckRowState::Loaded;
+        return deck->IsPaused() ? TDeckRowState::Paused : TDeckRowState::Loaded;
     }
     return TDeckRowState::None;
 }
@@ -323,7 +333,7 @@ TDeckRowState TDMCore::DeckStateOf(const TPlayerTitle* title) const
 TPlayerTitle* TDMCore::ActiveTitle() const
 {
     for (const TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) {
-        if (deck->IsPlaying() || deck->Paused) return deck->Title.Get();
+        if (deck->IsActive()) return deck->Title();
     }
     return nullptr;
 }
@@ -353,7 +363,7 @@ void TDMCore::RestoreDecks()
     // Deck 1's row is selected, or deck 2's when that one comes first; none without deck 1's.
     const int row1 = actPlayList_.TitleRow(first);
     const int row2 = actPlayList_.TitleRow(second);
-    if (row1 > 0) actPlayList_.CurrentRow = (row2 > 0 && row2 < row1) ? row2 : row1;
+    if (row1 > 0) actPlayList_.SetCurrentRow((row2 > 0 && row2 < row1) ? row2 : row1);
 }
 
 void TDMCore::PlayCommandLineFile()
@@ -422,7 +432,7 @@ void TDMCore::DmClose()
         spectrum_->ShuttingDown = true;
         SettingsStore::Batch oneWrite(iniCtrl_);
         StopAllPlayers();
-        settings_.Controls.next_index = actPlayList_.NextIndex;
+        settings_.Controls.next_index = navigator_.NextIndex();
         settings_.Controls.FadeTime = deckControl_->FadeTime();
         settings_.Controls.Dsp = dsp_->Positions();
         settings_.Controls.DspPresets = dsp_->StoredPresets();
@@ -465,12 +475,8 @@ void TDMCore::StopAllPlayers()
 {
     for (TSinglePlayer* player : {deck1_.get(), deck2_.get(), monitor_.get(), jingle_.get()}) {
         player->Stop(false);
-        player->OnPosition = nullptr;
-        player->OnTitleLoaded = nullptr;
-        player->OnStateChange = nullptr;
-        player->OnBeforePlay = nullptr;
-        player->OnCountPlay = nullptr;
-        player->OnPlayHeard = nullptr;
+        // Closing: nobody hears of the players any more.
+        QObject::disconnect(player, nullptr, nullptr, nullptr);
     }
     poller_->Stop();
     DetachDatabase();
@@ -563,15 +569,15 @@ bool TDMCore::ChangeMainDevice(int device)
     TSinglePlayer* playing = deck1_->IsPlaying()   ? deck1_.get()
                              : deck2_->IsPlaying() ? deck2_.get()
                                                    : nullptr;
-    const double position = playing && playing->Channel ? playing->Channel->Position() : 0.0;
+    const double position = playing ? playing->Position() : 0.0;
     // The title on air is held in pause, not stopped: going on is a resume, not a new start
     // with its history line and next title.
     for (TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) {
-        if (deck != playing && (deck->IsPlaying() || deck->Paused)) deck->Stop(false);
+        if (deck != playing && deck->IsActive()) deck->Stop(false);
     }
     if (playing) playing->Pause(true);
     jingle_->Stop(false);
-    const int old = deck1_->Device;
+    const int old = deck1_->Device();
     settings_.Ini.System.SoundDevice = device;
     if (!audio_->Init(device)) {
         qCWarning(lcApp()) << "output device" << device << "cannot play";
@@ -579,8 +585,8 @@ bool TDMCore::ChangeMainDevice(int device)
     }
     // Titles in a player were loaded for the old device: they load again on the new one.
     for (TSinglePlayer* player : {deck1_.get(), deck2_.get(), jingle_.get()}) {
-        player->Device = device;
-        if (const TTitleRef title = player->Title) player->SetTitle(title);
+        player->SetDevice(device);
+        if (const TTitleRef title = player->Title()) player->SetTitle(title);
     }
     if (old != device && old != settings_.Ini.System.PreDevice) audio_->Free(old);
     if (!playing) return true;
@@ -605,11 +611,12 @@ void TDMCore::ApplyOptions(const INI_IMAGE& before)
         if (databaseEmpty_) Post(DmMessage::EmptyDatabase, 1);
     }
     for (TSinglePlayer* deck : {deck1_.get(), deck2_.get()})
-        deck->Channel->UseRamCache = now.System.UseRamCache;
-    if (now.System.SoundDevice != deck1_->Device) ChangeMainDevice(now.System.SoundDevice);
+        deck->Channel().SetUseRamCache(now.System.UseRamCache);
+    if (now.System.SoundDevice != deck1_->Device()) ChangeMainDevice(now.System.SoundDevice);
     if (now.System.PreDevice != before.System.PreDevice) monitorRules_->PreDeviceChanged();
     musicDB_.WriteTags = now.System.SaveTags;
-    actPlayList_.CheckEntries = now.System.check_pl_entries;
+    actPlayList_.SetCheckEntries(now.System.check_pl_entries);
+    navigator_.SetRemovePlayedTitles(now.System.RemovePlayedTitlesFromPlaylist);
     dataSearch_.FilterTimeout = now.System.FilterTimeout;
     if (dataSearch_.EnhFilter != now.System.EnhFilter)
         dataSearch_.EnhFilterChanged(now.System.EnhFilter);
@@ -620,7 +627,7 @@ bool TDMCore::PlayFileCrossfaded(const QString& path)
 {
     if (!playerControlsEnabled_ || !QFileInfo(path).isFile()) return false;
     const TTitleList titles = TitlesOfPaths({path}, TOutsideFiles::AsTemporary);
-    return !titles.empty() && PlayFromList(Decks(), navigator_, titles.front().Get(), true);
+    return !titles.empty() && Decks().PlayFromList(titles.front().Get(), true);
 }
 
 TTitleList TDMCore::TitlesOfPaths(const QStringList& paths, TOutsideFiles outside)

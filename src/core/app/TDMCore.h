@@ -158,7 +158,7 @@ public:
     bool DatabaseEmpty() const { return databaseEmpty_; }
 
     TCurrentPlaylist& ActPlayList() { return actPlayList_; }
-    // Which row of the current playlist comes next; reaches the decks through TDeckPair.
+    // Which row of the current playlist comes next: the cursor the deck programme moves.
     TPlaylistNavigator& Navigator() { return navigator_; }
     // The database view, its search and the tree of imported folders. The search's
     // "Erweiterte Filterfunktion verwenden" is stored the moment it is switched.

@@ -27,9 +27,9 @@ void TDMCore::TakeOutOfLists(const TTitleList& titles, bool evenFromPlayingDecks
         const TPlayerTitle* title = ref.Get();
         if (!title) continue;
         for (TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) {
-            if (deck->Title.Get() != title) continue;
+            if (deck->Title() != title) continue;
             // A deck on air keeps its title: the removal is refused and done at shutdown.
-            if (!evenFromPlayingDecks && (deck->IsPlaying() || deck->Paused)) continue;
+            if (!evenFromPlayingDecks && deck->IsActive()) continue;
             deck->Stop(false);
             deck->SetTitle(nullptr);
         }

@@ -67,6 +67,8 @@ public:
     void SetPitch(float semitones);
     // 0 = the title's own rate.
     void SetRate(float hz);
+    // The file's own sample rate (the decoder converts to kRate).
+    int SourceRate() const { return feeder_.SourceRate(); }
     float Tempo() const { return tempo_.load(std::memory_order_relaxed); }
     float Pitch() const { return pitch_.load(std::memory_order_relaxed); }
     float Rate() const { return rate_.load(std::memory_order_relaxed); }

@@ -9,7 +9,6 @@ void TCrossFade::SetFadeTime(int tenths)
 
 void TCrossFade::Begin(uint32_t durationMs, uint32_t now)
 {
-    inProgress_ = true;
     chartDuration_ = durationMs;
     chartStart_ = now;
 }
@@ -18,9 +17,5 @@ double TCrossFade::Tick(uint32_t now)
 {
     if (chartDuration_ == 0) chartDuration_ = 1;
     const double x = double(now - chartStart_) / double(chartDuration_) * 100.0;
-    if (x >= 100.0) {
-        inProgress_ = false;
-        return 100.0;
-    }
-    return x;
+    return x >= 100.0 ? 100.0 : x;
 }

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-// The cross-fade's rules without the decks: the fader in tenths of a second (0..10 s), whether
-// a fade is in progress, and where the fader chart's cross-hair stands. The caller gives the
-// clock's time. Window thread only.
+// The cross-fade's numbers without the decks: the fader in tenths of a second (0..10 s) and where
+// the fader chart's cross-hair stands. Whether a fade runs is the deck programme's state. The
+// caller gives the clock's time. Window thread only.
 class TCrossFade {
 public:
     explicit TCrossFade(int tenths) { SetFadeTime(tenths); }
@@ -17,9 +17,8 @@ public:
     // The fade of "Überblenden" and the play buttons in ms: 100 ms while the fader stands at 0.
     uint32_t ManualFadeMs() const { return fadeTime_ == 0 ? 100 : FadeMs(); }
 
-    // A fade of `durationMs` starts at `now`: in progress, and the chart runs.
+    // A fade of `durationMs` starts at `now`: the chart runs.
     void Begin(uint32_t durationMs, uint32_t now);
-    bool InProgress() const { return inProgress_; }
     // The chart's cross-hair in percent of the fade; at 100 the fade is over.
     double Tick(uint32_t now);
     uint32_t ChartStart() const { return chartStart_; }
@@ -27,7 +26,6 @@ public:
 
 private:
     int fadeTime_ = 0;
-    bool inProgress_ = false;
     uint32_t chartStart_ = 0;
     uint32_t chartDuration_ = 0;
 };

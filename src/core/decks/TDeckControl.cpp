@@ -1,11 +1,10 @@
 #include "TDeckControl.h"
 
 #include "core/audio/AudioEngine.h"
-#include "core/player/TSinglePlayer.h"
-#include "core/titles/PlayerTitleInfo.h"
-
 #include "core/base/Clock.h"
 #include "core/base/OperatorQuestions.h"
+#include "core/player/TPlayerPoller.h"
+#include "core/player/TSinglePlayer.h"
 #include "core/playlist/THistory.h"
 #include "core/playlist/TPlaylistNavigator.h"
 #include "core/settings/TIniImage.h"
@@ -17,266 +16,216 @@ TDeckControl::TDeckControl(Services services, StartValues start)
       decks_(services.deck1, services.deck2),
       fade_(start.fadeTime),
       volume_(start.volume),
-      master_(services.audio, services.system),
-      transport_(
-          {decks_, fade_, volume_, services.navigator, *this, services.clock, services.system})
+      master_(services.audio, services.system)
 {
     SetFadeTime(start.fadeTime);
-    transport_.OnMeterReset = [this](int deck) { ShowLevel(deck, 0); };
-    transport_.OnStopped = [this] { ClearSpectrum(); };
-    transport_.OnPauseButton = [this](bool down) {
-        if (OnPauseButton) OnPauseButton(down);
-    };
-    transport_.OnRepaint = [this] { Repaint(); };
-    transport_.OnFadeStarted = [this] {
-        if (OnFadeStarted) OnFadeStarted();
-    };
-    for (TSinglePlayer* deck : {&io_.deck1, &io_.deck2}) {
-        deck->OnStateChange = [this](TSinglePlayer& d, int code) { OnStateChange(d, code); };
-        deck->OnTitleLoaded = [this](TSinglePlayer& d, TPlayerTitle* title) {
-            OnTitleLoaded(d, title);
-        };
-        deck->OnPosition = [this](TSinglePlayer& d, TPlayerChannel& c, double position,
-                                  double length) { OnPosition(d, c, position, length); };
+    for (int d = 0; d < 2; ++d) {
+        TSinglePlayer* deck = &decks_.Deck(d);
+        connect(deck, &TSinglePlayer::StateChanged, this,
+                [this, d](TPlayerEvent event) { Decide(d, event); });
+        connect(deck, &TSinglePlayer::TitleLoaded, this,
+                [this, d](TPlayerTitle* title) { OnTitleLoaded(d, title); });
+        connect(deck, &TSinglePlayer::PositionChanged, this,
+                [this, d](double position, double length) { OnPosition(d, position, length); });
     }
+    connect(&io_.poller, &TPlayerPoller::Ticked, this, &TDeckControl::DecideTick);
 }
 
-TDeckControl::~TDeckControl()
+TDeckControl::~TDeckControl() = default;
+
+// --- the state
+
+TDeckControl::TState TDeckControl::Settled() const
 {
-    for (TSinglePlayer* deck : {&io_.deck1, &io_.deck2}) {
-        deck->OnStateChange = nullptr;
-        deck->OnTitleLoaded = nullptr;
-        deck->OnPosition = nullptr;
-    }
+    for (int d = 0; d < 2; ++d)
+        if (decks_.Deck(d).IsPaused()) return {TPhase::Paused, d};
+    const bool first = decks_.Deck(0).IsPlaying();
+    const bool second = decks_.Deck(1).IsPlaying();
+    // Both sound only while the outgoing one finishes: the other one is on air.
+    if (first && second) return {TPhase::OnAir, outgoing_ == 0 ? 1 : 0};
+    if (first) return {TPhase::OnAir, 0};
+    if (second) return {TPhase::OnAir, 1};
+    return {};
 }
 
-void TDeckControl::Repaint()
+void TDeckControl::Enter(TState state)
 {
-    if (OnRepaint) OnRepaint();
+    state_ = state;
 }
 
-void TDeckControl::ShowLevel(int deck, uint32_t level)
-{
-    if (OnShowLevel) OnShowLevel(deck, level);
-}
-
-void TDeckControl::ClearSpectrum()
-{
-    if (OnClearSpectrum) OnClearSpectrum();
-}
-
-// --- deck events
-
-void TDeckControl::OnPosition(TSinglePlayer& deck, TPlayerChannel& channel, double position,
-                              double length)
+void TDeckControl::Decide(int d, TPlayerEvent event)
 {
     if (shuttingDown_) return;
-    const int d = decks_.IndexOf(deck);
-    ShowLevel(d, channel.Level());
+    TSinglePlayer& deck = decks_.Deck(d);
+    switch (event) {
+        case TPlayerEvent::Stopped:
+            OnStopped(d, deck.Title());
+            break;
+        case TPlayerEvent::Started:
+            OnStarted(d);
+            break;
+        case TPlayerEvent::Paused:
+            ShowLevel(0, 0);
+            ShowLevel(1, 0);
+            emit SpectrumCleared();
+            ShowPauseButton(true);
+            break;
+        case TPlayerEvent::Playing:
+            ShowPauseButton(false);
+            break;
+        case TPlayerEvent::NextDue:
+            OnNextDue(d);
+            break;
+        case TPlayerEvent::FadePoint:
+            deck.FadeOut(int(fade_.FadeMs()));
+            StartFade(d, fade_.FadeMs());
+            break;
+        case TPlayerEvent::Refused:
+            OnRefused(d);
+            break;
+    }
+    if (state_.phase != TPhase::Fading) Enter(Settled());
+    emit RepaintNeeded();
+    if (event == TPlayerEvent::Stopped) emit ReadyForHandOverNow();
+}
+
+void TDeckControl::DecideTick(int64_t nowMs)
+{
+    if (shuttingDown_) return;
+    if (state_.phase == TPhase::Fading) {
+        const double x = fade_.Tick(uint32_t(nowMs));
+        if (x >= 100.0) {
+            Enter(Settled());
+            emit FadeChartMoved(0);
+            emit ReadyForHandOverNow();
+        } else {
+            emit FadeChartMoved(x);
+        }
+    }
+    // The volume ramps step every 50 ms.
+    if (volume_.Running() && nowMs - lastRampTick_ >= TVolumeRamps::kTickMs) {
+        lastRampTick_ = nowMs;
+        if (volume_.Tick(io_.system.MuteValue)) {
+            decks_.Deck(0).SetVolume(volume_.Volume());
+            decks_.Deck(1).SetVolume(volume_.Volume());
+            emit VolumeShown(volume_.View());
+        }
+    }
+}
+
+void TDeckControl::OnStopped(int d, TPlayerTitle* held)
+{
+    TSinglePlayer& deck = decks_.Deck(d);
+    if (d == outgoing_) outgoing_ = -1;
+    if (!decks_.Other(deck).IsPlaying()) ShowLevel(d, 0);
+    // A fade with nothing waiting ended: the deck lets its title go now, not at half the fade.
+    if (unloadWhenStopped_[size_t(d)] && deck.Title() == held) deck.SetTitle(nullptr);
+    unloadWhenStopped_[size_t(d)] = false;
+    LoadNextTitle();
+    // A title from outside the database lives as long as its deck plays it.
+    if (held && held->HasValidMarker() && held->Temporary && decks_.Other(deck).Title() != held) {
+        if (deck.Title() == held) deck.SetTitle(nullptr);
+        io_.history.RemoveFromHistory(held);
+        emit TemporaryReleased(held);
+    }
+}
+
+void TDeckControl::OnStarted(int d)
+{
+    TSinglePlayer& deck = decks_.Deck(d);
+    TPlayerTitle* title = deck.Title();
+    if (!title) return;
+    io_.history.AddToHistory(title, io_.clock.Now().time().toString(QStringLiteral("HH:mm:ss")));
+    if (!decks_.Other(deck).HasTitle()) LoadNextTitle();
+    io_.navigator.DeckStarted(title);
+    emit TitleStarted(title);
+    emit RatingShown(std::max<int>(0, title->Note));
+}
+
+void TDeckControl::OnNextDue(int d)
+{
+    TSinglePlayer& deck = decks_.Deck(d);
+    TSinglePlayer& other = decks_.Other(deck);
+    if (other.HasTitle()) {
+        StartDeck(other);
+    } else if (deck.IsPlaying()) {
+        // Nothing waits: the title fades out over the whole fade, then leaves its deck.
+        unloadWhenStopped_[size_t(d)] = true;
+    } else {
+        deck.SetTitle(nullptr);
+    }
+}
+
+void TDeckControl::OnRefused(int d)
+{
+    const TPlayerTitle* title = decks_.Deck(d).Title();
+    emit OperatorWarning(
+        QStringLiteral("Deck %1 kann \"%2\" nicht abspielen: das Ausgabegerät nimmt keinen Ton "
+                       "an. Der Titel bleibt geladen; bitte das Gerät in den Einstellungen prüfen.")
+            .arg(d + 1)
+            .arg(title ? title->GetTitle() : QString()));
+}
+
+void TDeckControl::Ignored(const QString& command)
+{
+    emit StatusNotice(
+        QStringLiteral("\"%1\" wird während der Überblendung nicht ausgeführt.").arg(command));
+}
+
+void TDeckControl::ShowPauseButton(bool down)
+{
+    pauseDown_ = down;
+    emit PauseButtonShown(down);
+}
+
+// --- what the decks show
+
+void TDeckControl::OnPosition(int d, double position, double length)
+{
+    if (shuttingDown_) return;
+    TSinglePlayer& deck = decks_.Deck(d);
+    ShowLevel(d, deck.Channel().Level());
     if (!decks_.Other(deck).IsPlaying()) ShowLevel(1 - d, 0);
-    if (OnShowPosition) OnShowPosition(d, position, length);
-    if (OnSpectrum && TTwinDecks::HasTitle(deck)) OnSpectrum(d, channel);
+    emit PositionShown(d, position, length);
+    if (deck.HasTitle()) emit SpectrumReady(d, &deck.Channel());
 }
 
-void TDeckControl::OnTitleLoaded(TSinglePlayer& deck, TPlayerTitle* title)
+void TDeckControl::OnTitleLoaded(int d, TPlayerTitle* title)
 {
     if (shuttingDown_) return;
-    const int d = decks_.IndexOf(deck);
     QString& stored = d == 0 ? io_.system.title_1 : io_.system.title_2;
     if (title && title->HasValidMarker()) {
         stored = title->FileName;
-        if (OnDeckTitleStored) OnDeckTitleStored(d, title->FileName);
+        emit DeckTitleStored(d, title->FileName);
     } else {
         stored.clear();  // in memory only
     }
-    if (OnShowTitle) OnShowTitle(d, title);
-    Repaint();
+    emit TitleShown(d, title);
+    emit RepaintNeeded();
 }
 
-void TDeckControl::OnStateChange(TSinglePlayer& deck, int code)
-{
-    if (shuttingDown_) return;
-    TSinglePlayer& other = decks_.Other(deck);
-    const int d = decks_.IndexOf(deck);
-    switch (code) {
-        case TSinglePlayer::kStopped: {
-            TPlayerTitle* held = deck.Title.Get();
-            if (!other.IsPlaying()) ShowLevel(d, 0);
-            transport_.Navigation().LoadNextTitle(*this);
-            // A title from outside the database lives as long as its deck plays it.
-            if (held && held->HasValidMarker() && held->Temporary && other.Title.Get() != held) {
-                if (deck.Title.Get() == held) deck.SetTitle(nullptr);
-                io_.history.RemoveFromHistory(held);
-                if (OnReleaseTemporary) OnReleaseTemporary(held);
-            }
-            break;
-        }
-        case TSinglePlayer::kStarted:
-            if (TPlayerTitle* title = deck.Title.Get()) {
-                io_.history.AddToHistory(
-                    title, io_.clock.Now().time().toString(QStringLiteral("HH:mm:ss")));
-                transport_.Navigation().OnDeckStarted(*this, title, TTwinDecks::HasTitle(other));
-                if (OnTitleStarted) OnTitleStarted(*title);
-                if (OnShowRating) OnShowRating(std::max<int>(0, title->Note));
-            }
-            break;
-        case TSinglePlayer::kPaused:
-            ShowLevel(0, 0);
-            ShowLevel(1, 0);
-            ClearSpectrum();
-            transport_.ShowPauseButton(true);
-            break;
-        case TSinglePlayer::kPlaying:
-            transport_.ShowPauseButton(false);
-            break;
-        case TSinglePlayer::kNextDue:
-            if (TTwinDecks::HasTitle(other))
-                transport_.StartDeck(other);
-            else
-                deck.SetTitle(nullptr);
-            break;
-        case TSinglePlayer::kFadePoint:
-            transport_.FadeOutAtFadePoint(deck);
-            break;
-        default:
-            break;
-    }
-    Repaint();
-    if (code == TSinglePlayer::kStopped && OnReadyForHandOver) OnReadyForHandOver();
-}
-
-// --- loading
-
-bool TDeckControl::LoadIntoIdleDeck(TPlayerTitle* title)
-{
-    if (!IsValidTitle(title, true)) return false;
-    decks_.IdleDeck().SetTitle(title);
-    transport_.NoteLoad();
-    return true;
-}
-
-bool TDeckControl::LoadTitle(int deck, TPlayerTitle* title)
-{
-    if (deck == kIdleDeck) return LoadIntoIdleDeck(title);
-    if (!IsValidTitle(title, true)) return false;
-    TSinglePlayer* target = nullptr;
-    if (deck == 0 || deck == 1)
-        target = &decks_.Deck(deck);
-    else if (deck == kNextDeck)
-        target = &decks_.NextDeck();
-    if (!target) return true;  // other deck values are ignored
-    target->SetTitle(title);
-    return true;
-}
-
-bool TDeckControl::LoadFromOtherList(TPlayerTitle* title, bool start)
-{
-    if (fade_.InProgress() || !MayLoadTitle(title)) return false;
-    return LoadFromOutside(title, start);
-}
-
-bool TDeckControl::LoadFromOutside(TPlayerTitle* title, bool start)
-{
-    TPlayerTitle* displaced = IdleDeckTitle();
-    if (!LoadIntoIdleDeck(title)) return false;
-    // Only a playlist title pushed out of the idle deck comes next again; a title from outside
-    // the list (an earlier hand-over) moves NextIndex nowhere.
-    transport_.Navigation().TitleDisplaced(displaced);
-    if (displaced && displaced != title && OnTitleDisplaced) OnTitleDisplaced(displaced);
-    if (start) FadeToNext();
-    return true;
-}
-
-bool TDeckControl::ReadyForHandOver() const
-{
-    return !fade_.InProgress() && !(io_.deck1.IsPlaying() && io_.deck2.IsPlaying());
-}
-
-void TDeckControl::LoadTitleMessage(int deck, TPlayerTitle* title)
-{
-    transport_.Navigation().HandToDeck(*this, deck, title);
-}
-
-void TDeckControl::UnloadIdleDeck()
-{
-    if (io_.deck1.IsPlaying())
-        io_.deck2.SetTitle(nullptr);
-    else if (io_.deck2.IsPlaying())
-        io_.deck1.SetTitle(nullptr);
-}
-
-TPlayerTitle* TDeckControl::IdleDeckTitle()
-{
-    return decks_.IdleDeck().Title.Get();
-}
-
-bool TDeckControl::MayLoadTitle(TPlayerTitle* title)
-{
-    if (!title || !title->HasValidMarker()) return false;
-    for (TSinglePlayer* deck : {&io_.deck1, &io_.deck2}) {
-        if (deck->Paused && TCurrentPlaylist::SameSong(deck->Title.Get(), title)) {
-            Pause(false);
-            return false;
-        }
-    }
-    for (TSinglePlayer* deck : {&io_.deck1, &io_.deck2}) {
-        if (deck->IsPlaying() && TCurrentPlaylist::SameSong(deck->Title.Get(), title)) {
-            bool& ask = io_.system.Confirmation(ConfirmSwitch::PlaySameTitle);
-            return io_.questions.Confirm(
-                       QStringLiteral(" Frage "),
-                       QStringLiteral("Der Titel läuft gerade.\nSoll er trotzdem geladen werden?"),
-                       ask, 1) == kAnswerYes;
-        }
-    }
-    if (AnyDeckPlaying()) return true;
-    if (title == io_.deck1.Title.Get()) {
-        DeckPlay(0);
-        return false;
-    }
-    if (title == io_.deck2.Title.Get()) {
-        DeckPlay(1);
-        return false;
-    }
-    return true;
-}
-
-// --- the cross-fade
+// --- the fader and the volumes
 
 void TDeckControl::SetFadeTime(int tenths)
 {
     fade_.SetFadeTime(tenths);
-    io_.deck1.SetFadeTime(fade_.FadeMs());
-    io_.deck2.SetFadeTime(fade_.FadeMs());
+    decks_.Deck(0).SetFadeTime(fade_.FadeMs());
+    decks_.Deck(1).SetFadeTime(fade_.FadeMs());
 }
-
-double TDeckControl::FadeTimerTick()
-{
-    const bool wasFading = fade_.InProgress();
-    const double x = fade_.Tick(uint32_t(io_.clock.NowMs()));
-    if (wasFading && !fade_.InProgress() && OnReadyForHandOver) OnReadyForHandOver();
-    return x;
-}
-
-// --- volumes
 
 void TDeckControl::SetVolume(int value, bool fromOperator)
 {
     const bool normal = volume_.SetVolume(value, fromOperator);
-    io_.deck1.SetVolume(volume_.Volume());
-    io_.deck2.SetVolume(volume_.Volume());
+    decks_.Deck(0).SetVolume(volume_.Volume());
+    decks_.Deck(1).SetVolume(volume_.Volume());
     if (normal) io_.system.Volume = volume_.NormalVolume();
 }
 
 void TDeckControl::StartRamp(TRamp ramp)
 {
     volume_.Start(ramp, io_.system.MuteValue);
-}
-
-void TDeckControl::MuteTimerTick()
-{
-    if (!volume_.Tick(io_.system.MuteValue)) return;
-    io_.deck1.SetVolume(volume_.Volume());
-    io_.deck2.SetVolume(volume_.Volume());
+    lastRampTick_ = io_.clock.NowMs();
+    emit VolumeShown(volume_.View());
 }
 
 TDeckControl::TClockFollowUp TDeckControl::ClockFollowUp()

@@ -11,7 +11,7 @@ TDspControls::TDspControls(Services services) : io_(services) {}
 
 void TDspControls::Changed()
 {
-    if (OnPositionsChanged) OnPositionsChanged();
+    emit PositionsChanged();
 }
 
 double TDspControls::BandGain(int band) const
@@ -19,39 +19,58 @@ double TDspControls::BandGain(int band) const
     return (pos_.Eq[size_t(band)] + pos_.Preamp) * -0.1;
 }
 
+bool TDspControls::ShownValuesBelongTo(int deck) const
+{
+    // A waiting title gets its values when it starts.
+    const TPlayerTitle* title = Deck(deck).Title();
+    if (!title || !Deck(deck).IsActive()) return false;
+    if (!globalShown_) return title == shownTitle_.Get();
+    return !(title->Dsp && title->Dsp->Enabled);
+}
+
+void TDspControls::ApplyToDeck(int d)
+{
+    TSinglePlayer& deck = Deck(d);
+    TApplied& applied = applied_[size_t(d)];
+    const TDspControlPositions& was = applied.positions;
+    for (int band = 0; band < 10; ++band) {
+        const bool changed = !applied.set || pos_.Eq[size_t(band)] != was.Eq[size_t(band)] ||
+                             pos_.Preamp != was.Preamp;
+        if (changed && (applied.set || BandGain(band) != 0.0))
+            deck.SetBandGain(band, float(BandGain(band)));
+    }
+    if (applied.set ? pos_.Samplerate != was.Samplerate : pos_.Samplerate != applied.startRate)
+        deck.SetSpeed(double(pos_.Samplerate) / double(std::max(1, applied.startRate)));
+    if (applied.set ? pos_.Pitch != was.Pitch : pos_.Pitch != 0)
+        deck.SetPitch(float(pos_.Pitch * 0.01));
+    if (applied.set ? pos_.Tempo != was.Tempo : pos_.Tempo != 0) deck.SetTempo(float(pos_.Tempo));
+    applied.positions = pos_;
+    applied.set = true;
+}
+
 void TDspControls::ApplyToDecks()
 {
     if (DspApplying) return;
-    for (TSinglePlayer* deck : {&io_.deck1, &io_.deck2}) {
-        for (int band = 0; band < 10; ++band) deck->SetBandGain(band, float(BandGain(band)));
-        deck->SetRate(float(pos_.Samplerate));
-        deck->SetPitch(float(pos_.Pitch * 0.01));
-        deck->SetTempo(float(pos_.Tempo));
-    }
+    for (int d = 0; d < 2; ++d)
+        if (ShownValuesBelongTo(d)) ApplyToDeck(d);
 }
 
 void TDspControls::SetTempo(int position)
 {
     pos_.Tempo = std::clamp(position, -50, 50);
-    if (DspApplying) return;
-    io_.deck1.SetTempo(float(pos_.Tempo));
-    io_.deck2.SetTempo(float(pos_.Tempo));
+    ApplyToDecks();
 }
 
 void TDspControls::SetSamplerate(int position, bool movedByProgram)
 {
     pos_.Samplerate = std::clamp(position, 1, 88200);
-    if (DspApplying || movedByProgram) return;
-    io_.deck1.SetRate(float(pos_.Samplerate));
-    io_.deck2.SetRate(float(pos_.Samplerate));
+    if (!movedByProgram) ApplyToDecks();
 }
 
 void TDspControls::SetPitch(int position)
 {
     pos_.Pitch = std::clamp(position, pitchMin_, pitchMax_);
-    if (DspApplying) return;
-    io_.deck1.SetPitch(float(pos_.Pitch * 0.01));
-    io_.deck2.SetPitch(float(pos_.Pitch * 0.01));
+    ApplyToDecks();
 }
 
 void TDspControls::SetPitchRange(int min, int max)
@@ -72,19 +91,13 @@ void TDspControls::SetBand(int band, int position)
     }
     if (band > 9) return;
     pos_.Eq[size_t(band)] = std::clamp(position, -120, 120);
-    if (DspApplying) return;
-    io_.deck1.SetBandGain(band, float(BandGain(band)));
-    io_.deck2.SetBandGain(band, float(BandGain(band)));
+    ApplyToDecks();
 }
 
 void TDspControls::SetPreamp(int position)
 {
     pos_.Preamp = std::clamp(position, -120, 120);
-    if (DspApplying) return;
-    for (int band = 0; band < 10; ++band) {
-        io_.deck1.SetBandGain(band, float(BandGain(band)));
-        io_.deck2.SetBandGain(band, float(BandGain(band)));
-    }
+    ApplyToDecks();
 }
 
 void TDspControls::SetAll(const TDspControlPositions& positions)
@@ -119,22 +132,27 @@ TDspControlPositions TDspControls::FromSettings(const TDSPSettings& s)
 
 void TDspControls::BeforePlay(TSinglePlayer& deck, int volume)
 {
-    DspApplying = true;
+    const int d = &deck == &io_.deck1 ? 0 : 1;
     deck.SetVolume(volume);
-    const TPlayerTitle* title = deck.Title.Get();
+    TPlayerTitle* title = deck.Title();
+    // A resume keeps what the stream plays with; a start opens a stream with the defaults.
+    const bool resume = deck.IsPaused();
     if (title && title->Dsp && title->Dsp->Enabled) {
         if (globalShown_) ToSettings(pos_, global_);
         const int samplerate = pos_.Samplerate;
         pos_ = FromSettings(*title->Dsp);
+        pos_.Pitch = std::clamp(pos_.Pitch, pitchMin_, pitchMax_);
         if (pos_.Samplerate <= 0) pos_.Samplerate = samplerate;
         globalShown_ = false;
+        shownTitle_ = title;
     } else {
         if (!globalShown_) pos_ = FromSettings(global_);
         globalShown_ = true;
+        shownTitle_ = nullptr;
         if (title) pos_.Samplerate = int(title->SampleRate);
     }
-    DspApplying = false;
-    ApplyToDecks();
+    if (!resume) applied_[size_t(d)] = TApplied{{}, pos_.Samplerate, false};
+    if (!DspApplying) ApplyToDeck(d);
     Changed();
 }
 
@@ -222,7 +240,7 @@ TSinglePlayer* TDspControls::PlayingDeck() const
 bool TDspControls::SaveToTitle()
 {
     TSinglePlayer* deck = PlayingDeck();
-    TPlayerTitle* title = deck ? deck->Title.Get() : nullptr;
+    TPlayerTitle* title = deck ? deck->Title() : nullptr;
     if (!title) return false;
     ToSettings(pos_, *title->Dsp);
     title->Dsp->Enabled = true;
@@ -233,7 +251,7 @@ bool TDspControls::SaveToTitle()
 bool TDspControls::ResetTitle()
 {
     TSinglePlayer* deck = PlayingDeck();
-    TPlayerTitle* title = deck ? deck->Title.Get() : nullptr;
+    TPlayerTitle* title = deck ? deck->Title() : nullptr;
     if (!title) return false;
     Reset();
     title->Dsp->Enabled = false;

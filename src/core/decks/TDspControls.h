@@ -1,13 +1,17 @@
 #pragma once
 
 #include "core/titles/TDSPSettings.h"
+#include "core/titles/TPlayerTitle.h"
 
 #include "core/settings/AppSettings.h"
 
 #include <QString>
 
-#include <functional>
+#include <QObject>
+
+#include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DMMusicDB;
@@ -15,9 +19,15 @@ class OperatorQuestions;
 class TSinglePlayer;
 
 // The deck DSP controls as positions (tempo %, rate Hz, pitch 1/100 semitone, preamp and bands
-// in tenths of dB, inverted), their effect on both decks, a title's own settings at its start,
-// and the named presets. Window thread only.
-class TDspControls {
+// in tenths of dB, inverted), their effect on the decks, a title's own settings at its start,
+// and the named presets. The values shown belong to the title that started last: its own, or
+// the deck values every title without its own plays with. A change reaches only the decks whose
+// titles the shown values belong to, so a title fading out never changes under the incoming
+// one, and a deck gets a value only when it differs from what it plays with. The rate bar is a
+// speed change relative to the title's own speed: its start position (the title's sample rate)
+// plays the file as it is. Window thread only.
+class TDspControls final : public QObject {
+    Q_OBJECT
 public:
     struct Services {
         TSinglePlayer& deck1;
@@ -32,7 +42,7 @@ public:
 
     explicit TDspControls(Services services);
 
-    // Positions as the bars hold them; every setter applies to both decks unless DspApplying.
+    // Positions as the bars hold them; every setter applies to the decks unless DspApplying.
     const TDspControlPositions& Positions() const { return pos_; }
     void SetTempo(int position);
     void SetSamplerate(int position, bool movedByProgram = false);
@@ -67,15 +77,29 @@ public:
     static void ToSettings(const TDspControlPositions& positions, TDSPSettings& out);
     static TDspControlPositions FromSettings(const TDSPSettings& settings);
 
+signals:
     // The bars follow (the window moves them without running their handlers).
-    std::function<void()> OnPositionsChanged;
+    void PositionsChanged();
 
 private:
     void ApplyToDecks();
+    // The shown values into one deck, each only when it differs from what the deck plays with.
+    void ApplyToDeck(int deck);
+    // Whether the shown values are the ones the deck's title plays with.
+    bool ShownValuesBelongTo(int deck) const;
+    TSinglePlayer& Deck(int deck) const { return deck == 0 ? io_.deck1 : io_.deck2; }
     void Changed();
     TSinglePlayer* PlayingDeck() const;
 
     Services io_;
+    // What each deck plays with since its last start; none: its stream has the defaults.
+    struct TApplied {
+        TDspControlPositions positions;
+        int startRate = 44100;  // the rate bar's position at which the title plays as it is
+        bool set = false;
+    };
+    std::array<TApplied, 2> applied_;
+    TTitleRef shownTitle_;  // whose own values are shown; none while the deck values are
     TDspControlPositions pos_;
     TDSPSettings global_;  // the deck values while a title's own are shown
     bool globalShown_ = true;

@@ -17,7 +17,7 @@ int TJinglePlayer::FadeStep(int distance)
 
 bool TJinglePlayer::Plays(const TPlayerTitle* title) const
 {
-    return title && player_.Title.Get() == title && player_.IsPlaying();
+    return title && player_.Title() == title && player_.IsPlaying();
 }
 
 void TJinglePlayer::PlayJingle(TPlayerTitle* title)
@@ -43,6 +43,17 @@ void TJinglePlayer::Loud()
     view_.muteTag = 1;
     view_.muteTimerRunning = true;
     Changed();
+}
+
+void TJinglePlayer::Tick(int64_t nowMs)
+{
+    if (!view_.muteTimerRunning) {
+        lastTick_ = nowMs;
+        return;
+    }
+    if (nowMs - lastTick_ < kMuteTickMs) return;
+    lastTick_ = nowMs;
+    MuteTimerTick();
 }
 
 void TJinglePlayer::MuteTimerTick()

@@ -42,7 +42,7 @@ struct TMixRender::Rig {
           deck2({engine, clock, system}, -1),
           poller(clock),
           list({r.io_.questions, r.io_.wait, r.io_.progress, clock}),
-          decks({deck1, deck2, navigator, history, r.io_.questions, engine, clock, system},
+          decks({deck1, deck2, navigator, history, r.io_.questions, engine, clock, system, poller},
                 {kRenderVolume, r.settings_.Controls.FadeTime}),
           dsp({deck1, deck2, r.io_.questions, r.io_.db})
     {
@@ -88,21 +88,21 @@ TMixRenderResult TMixRender::Run(const TTitleList& titles, const Sink& sink)
     rig.dsp.DspApplying = false;
     rig.dsp.LoadPresets(settings_.Controls.DspPresets);
     for (TSinglePlayer* deck : {&rig.deck1, &rig.deck2}) {
-        deck->OnBeforePlay = [&rig](TSinglePlayer& d) {
-            rig.dsp.BeforePlay(d, rig.decks.Volume());
-        };
+        QObject::connect(deck, &TSinglePlayer::BeforePlay, &rig.decks,
+                         [&rig, deck] { rig.dsp.BeforePlay(*deck, rig.decks.Volume()); });
     }
+    rig.navigator.SetRemovePlayedTitles(system.RemovePlayedTitlesFromPlaylist);
     // The title that leaves the list empty is the last: it plays out instead of fading at its
     // fade point, where the program would fade to the next one.
-    rig.decks.OnTitleStarted = [&result, &rig](TPlayerTitle& title) {
+    QObject::connect(&rig.decks, &TDeckControl::TitleStarted, [&result, &rig](TPlayerTitle* title) {
         ++result.started;
         if (rig.list.DataRowCount() > 0) return;
         for (TSinglePlayer* deck : {&rig.deck1, &rig.deck2}) {
-            if (deck->Title.Get() == &title && deck->IsPlaying() && !deck->FadePointReached)
-                deck->AutoFade = false;
+            if (deck->Title() == title && deck->IsPlaying() && !deck->FadePointReached())
+                deck->SetAutoFade(false);
         }
-    };
-    rig.list.CheckEntries = false;
+    });
+    rig.list.SetCheckEntries(false);
     rig.list.AppendTitles(titles, false, false);
 
     // Silence before the first sound is dropped; silence between sounds is written when the
@@ -135,12 +135,10 @@ TMixRenderResult TMixRender::Run(const TTitleList& titles, const Sink& sink)
         }
         if (heard) silence += frames - sounding;
     };
-    device->OnBlock = [&rig] {
-        rig.poller.Tick();
-        if (rig.decks.IsFading()) rig.decks.FadeTimerTick();
-    };
+    // The programme keeps its own time on the poller, as in the program.
+    device->OnBlock = [&rig] { rig.poller.Tick(); };
 
-    rig.list.CurrentRow = 1;
+    rig.list.SetCurrentRow(1);
     rig.decks.PlayButton();
     // A bound for a list whose titles never end: twice their length at normal speed, and a minute.
     double limit = 60;

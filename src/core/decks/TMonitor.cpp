@@ -4,7 +4,7 @@
 #include "core/audio/AudioEngine.h"
 #include "core/base/OperatorQuestions.h"
 #include "core/player/TSinglePlayer.h"
-#include "core/playlist/TCurrentPlaylist.h"
+#include "core/playlist/TPlaylistNavigator.h"
 #include "core/playlist/TWishlist.h"
 #include "core/settings/TIniImage.h"
 #include "core/titles/PlayerTitleInfo.h"
@@ -51,21 +51,21 @@ void TMonitor::PreListen(TPlayerTitle* title)
     if (!title || !title->HasValidMarker()) return;
     // Streams are made on the player's own device, so the main device never stops being the
     // decks' and nothing has to be switched back after a failure.
-    player_.Device = io_.system.PreDevice;
+    player_.SetDevice(io_.system.PreDevice);
     OpenPreDevice();
     StartTitle(*title);
-    if (OnBringForward) OnBringForward();
+    emit BringForward();
 }
 
 void TMonitor::PreDeviceChanged()
 {
-    if (io_.system.PreDevice == player_.Device) return;
+    if (io_.system.PreDevice == player_.Device()) return;
     player_.Stop(true);
-    player_.Device = io_.system.PreDevice;
+    player_.SetDevice(io_.system.PreDevice);
     // The loaded title plays on the new device from the next start.
-    if (player_.Channel && player_.Channel->Stream) {
+    if (AudioStream* stream = player_.Channel().Stream()) {
         if (DeviceAllowed()) OpenPreDevice();
-        player_.Channel->Stream->AttachTo(io_.engine.Device(player_.Device));
+        stream->AttachTo(io_.engine.Device(player_.Device()));
     }
 }
 
@@ -87,7 +87,7 @@ void TMonitor::OnTitleLoaded(TPlayerTitle* title)
     view_.timeText = ZeroTime();
     view_.remainingText = valid ? TimeText(length_) : ZeroTime();
     view_.durationText = view_.remainingText;
-    if (valid && OnShowCover) OnShowCover(title);
+    if (valid) emit CoverShown(title);
     TSidePlayer::OnTitleLoaded(title);
 }
 
@@ -107,7 +107,7 @@ void TMonitor::ShowTimes(float position)
 bool TMonitor::HandToDecks()
 {
     StopButton();
-    TPlayerTitle* title = player_.Title.Get();
+    TPlayerTitle* title = player_.Title();
     return !io_.decks.IsFading() && io_.decks.MayLoadTitle(title) &&
            io_.decks.LoadIntoIdleDeck(title);
 }
@@ -116,18 +116,18 @@ void TMonitor::FadeInMonitor()
 {
     if (!HandToDecks()) return;
     io_.decks.FadeToNext();
-    if (io_.playlist.NextIndex > 0) --io_.playlist.NextIndex;
+    io_.navigator.TitleDisplaced();
 }
 
 void TMonitor::PreloadMonitor()
 {
     if (!HandToDecks()) return;
-    if (io_.playlist.NextIndex > 0) --io_.playlist.NextIndex;
+    io_.navigator.TitleDisplaced();
 }
 
 void TMonitor::MonitorToWishlist()
 {
-    if (TPlayerTitle* title = player_.Title.Get(); title && title->HasValidMarker())
+    if (TPlayerTitle* title = player_.Title(); title && title->HasValidMarker())
         io_.wishlist.AddToWishlist({title});
-    if (OnShowWishlist) OnShowWishlist();
+    emit WishlistShown();
 }

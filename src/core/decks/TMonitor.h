@@ -4,11 +4,9 @@
 
 #include <QString>
 
-#include <functional>
-
 class AudioEngine;
 class OperatorQuestions;
-class TCurrentPlaylist;
+class TPlaylistNavigator;
 class TDeckControl;
 class TWishlist;
 struct SYSTEM_IMAGE;
@@ -17,6 +15,7 @@ struct SYSTEM_IMAGE;
 // one entry point every pre-listen source calls, and the hand-over of its title to the decks or
 // the wishlist. It decides; the panel shows View() and forwards the operator. Window thread only.
 class TMonitor final : public TSidePlayer {
+    Q_OBJECT
 public:
     struct Services {
         TSinglePlayer& player;
@@ -24,7 +23,7 @@ public:
         const SYSTEM_IMAGE& system;  // "PreDevice", "SoundDevice"
         OperatorQuestions& questions;
         TDeckControl& decks;
-        TCurrentPlaylist& playlist;  // NextIndex
+        TPlaylistNavigator& navigator;  // NextIndex
         TWishlist& wishlist;
     };
 
@@ -59,12 +58,13 @@ public:
     static QString TimeText(float seconds);
     static QString ZeroTime() { return QStringLiteral("00:00.0"); }
 
+signals:
     // The monitor panel comes forward (shown and activated).
-    std::function<void()> OnBringForward;
+    void BringForward();
     // The wishlist panel comes forward.
-    std::function<void()> OnShowWishlist;
+    void WishlistShown();
     // The cover to show: the title's, or the default cover for none.
-    std::function<void(TPlayerTitle* title)> OnShowCover;
+    void CoverShown(TPlayerTitle* title);
 
 protected:
     void OnPosition(TPlayerChannel& channel, double position, double length) override;

@@ -8,31 +8,30 @@
 
 TSidePlayer::TSidePlayer(TSinglePlayer& player, TView& bar) : player_(player), bar_(bar)
 {
-    player_.AutoFade = false;
-    player_.OnPosition = [this](TSinglePlayer&, TPlayerChannel& channel, double position,
-                                double length) { OnPosition(channel, position, length); };
-    player_.OnTitleLoaded = [this](TSinglePlayer&, TPlayerTitle* title) { OnTitleLoaded(title); };
-    player_.OnStateChange = [this](TSinglePlayer&, int code) { OnStateChange(code); };
+    player_.SetAutoFade(false);
+    connect(&player_, &TSinglePlayer::PositionChanged, this,
+            [this](double position, double length) {
+                OnPosition(player_.Channel(), position, length);
+            });
+    connect(&player_, &TSinglePlayer::TitleLoaded, this,
+            [this](TPlayerTitle* title) { OnTitleLoaded(title); });
+    connect(&player_, &TSinglePlayer::StateChanged, this,
+            [this](TPlayerEvent event) { OnStateChange(event); });
     // Every start and resume plays at the effective volume (a muted jingle player stays muted).
-    player_.OnBeforePlay = [this](TSinglePlayer&) { player_.SetVolume(EffectiveVolume()); };
+    connect(&player_, &TSinglePlayer::BeforePlay, this,
+            [this] { player_.SetVolume(EffectiveVolume()); });
 }
 
-TSidePlayer::~TSidePlayer()
-{
-    player_.OnPosition = nullptr;
-    player_.OnTitleLoaded = nullptr;
-    player_.OnStateChange = nullptr;
-    player_.OnBeforePlay = nullptr;
-}
+TSidePlayer::~TSidePlayer() = default;
 
 void TSidePlayer::Changed()
 {
-    if (OnChanged) OnChanged();
+    emit ViewChanged();
 }
 
 void TSidePlayer::ShowLevel(uint32_t level)
 {
-    if (OnShowLevel) OnShowLevel(level);
+    emit LevelShown(level);
 }
 
 QString TSidePlayer::TitleMarkup(const QString& interpret, const QString& title)
@@ -79,9 +78,9 @@ void TSidePlayer::OnTitleLoaded(TPlayerTitle* title)
     Changed();
 }
 
-void TSidePlayer::OnStateChange(int code)
+void TSidePlayer::OnStateChange(TPlayerEvent event)
 {
-    if (code != TSinglePlayer::kStopped) return;
+    if (event != TPlayerEvent::Stopped) return;
     ShowLevel(0);
     player_.Stop(false);
     ResetBar();
@@ -122,10 +121,10 @@ void TSidePlayer::PauseButton(bool down)
     if (down) {
         if (player_.IsPlaying()) player_.Pause(true);
         ShowLevel(0);
-    } else if (player_.Paused) {
+    } else if (player_.IsPaused()) {
         player_.Pause(false);
     }
-    bar_.pauseDown = player_.Paused;
+    bar_.pauseDown = player_.IsPaused();
     Changed();
 }
 

@@ -1,19 +1,21 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 
 class TPlayerChannel;
 class TPlayerTitle;
 class TSinglePlayer;
+enum class TPlayerEvent : int;
 
 // What the jingle player and the monitor share: a TSinglePlayer beside the decks with AutoFade
 // off, a position bar with three seek states, an inverted volume bar (volume = 100 - position),
 // Play/Pause/Stop and the raw level for two meters. Derived players add their own view fields and
 // react to the player's events after this class did. Window thread only.
-class TSidePlayer {
+class TSidePlayer : public QObject {
+    Q_OBJECT
 public:
     static constexpr int kStartPosition = 15;  // volume bar at start: volume 85
 
@@ -61,23 +63,22 @@ public:
     // The bar's maximum for a length: whole milliseconds, at least 1.
     static int PositionMaximum(double seconds);
 
+signals:
     // The view changed.
-    std::function<void()> OnChanged;
+    void ViewChanged();
     // The level of the meters as the channel gives it (low word left, high word right); 0 when
     // the meters drop.
-    std::function<void(uint32_t level)> OnShowLevel;
+    void LevelShown(quint32 level);
 
 protected:
     // `bar` is the derived player's view; it is only read once the player has events.
     TSidePlayer(TSinglePlayer& player, TView& bar);
-    virtual ~TSidePlayer();
-    TSidePlayer(const TSidePlayer&) = delete;
-    TSidePlayer& operator=(const TSidePlayer&) = delete;
+    ~TSidePlayer() override;
 
     // The player's events; derived players call these first.
     virtual void OnPosition(TPlayerChannel& channel, double position, double length);
     virtual void OnTitleLoaded(TPlayerTitle* title);
-    virtual void OnStateChange(int code);
+    virtual void OnStateChange(TPlayerEvent event);
     // The bar moved without playback (seeking): the time displays follow it.
     virtual void BarFollowed() {}
     // Whether the arrows move the bar also while the mouse holds it.

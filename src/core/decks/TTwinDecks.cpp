@@ -2,19 +2,9 @@
 
 #include "core/player/TSinglePlayer.h"
 
-bool TTwinDecks::HasTitle(const TSinglePlayer& deck)
-{
-    return deck.Title.Get() != nullptr;
-}
-
-bool TTwinDecks::Active(const TSinglePlayer& deck)
-{
-    return deck.IsPlaying() || deck.Paused;
-}
-
 TSinglePlayer& TTwinDecks::IdleDeck() const
 {
-    return Active(deck1_) ? deck2_ : deck1_;
+    return deck1_.IsActive() ? deck2_ : deck1_;
 }
 
 TSinglePlayer& TTwinDecks::NextDeck() const
@@ -29,12 +19,12 @@ bool TTwinDecks::AnyPlaying() const
 
 bool TTwinDecks::AnyPaused() const
 {
-    return deck1_.Paused || deck2_.Paused;
+    return deck1_.IsPaused() || deck2_.IsPaused();
 }
 
 TPlayerTitle* TTwinDecks::ActiveTitle() const
 {
-    if (Active(deck1_)) return deck1_.Title.Get();
-    if (Active(deck2_)) return deck2_.Title.Get();
+    if (deck1_.IsActive()) return deck1_.Title();
+    if (deck2_.IsActive()) return deck2_.Title();
     return nullptr;
 }

@@ -19,9 +19,6 @@ public:
         return &deck == &deck1_ ? deck2_ : deck1_;
     }
 
-    static bool HasTitle(const TSinglePlayer& deck);
-    // Plays or is paused.
-    static bool Active(const TSinglePlayer& deck);
     // Deck 2 while deck 1 plays or is paused, else deck 1.
     TSinglePlayer& IdleDeck() const;
     // Deck 2 while deck 1 plays, else deck 1.

@@ -7,6 +7,7 @@
 class TVolumeRamps {
 public:
     enum class TRamp { None, Mute, Silent, Normal };
+    static constexpr int kTickMs = 50;  // one step of a running ramp
     // What the volume slider shows.
     struct TView {
         int volume;    // its position

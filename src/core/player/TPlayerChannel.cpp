@@ -2,7 +2,6 @@
 
 #include "core/audio/LoudnessAnalysis.h"
 
-#include "TSinglePlayer.h"
 #include "core/audio/AudioEngine.h"
 #include "core/base/Clock.h"
 #include "core/base/Logging.h"
@@ -13,9 +12,8 @@
 
 #include <cmath>
 
-TPlayerChannel::TPlayerChannel(TSinglePlayer* player, AudioEngine& engine,
-                               const SYSTEM_IMAGE& system, const Clock& clock)
-    : TPlayerBase(TKind::Channel), Player(player), engine_(engine), system_(system), clock_(clock)
+TPlayerChannel::TPlayerChannel(AudioEngine& engine, const SYSTEM_IMAGE& system, const Clock& clock)
+    : TPlayerBase(TKind::Channel), engine_(engine), system_(system), clock_(clock)
 {
 }
 
@@ -24,42 +22,41 @@ TPlayerChannel::~TPlayerChannel()
     Close();
 }
 
-int TPlayerChannel::PlayerDevice() const
-{
-    const TSinglePlayer* player = Player.Get();
-    return player ? player->Device : -1;
-}
-
-bool TPlayerChannel::Open(const TTitleRef& title)
+bool TPlayerChannel::Open(const TTitleRef& title, int device)
 {
     Close();
-    Title = title;
-    return Load();
+    title_ = title;
+    return Load(device);
 }
 
-bool TPlayerChannel::Load()
+bool TPlayerChannel::Load(int device)
 {
     Close();
-    TPlayerTitle* title = Title.Get();
+    device_ = device;
+    TPlayerTitle* title = title_.Get();
     if (!title || !QFileInfo(title->FileName).isFile()) return false;
-    if (UseRamCache) {
+    if (useRamCache_) {
         QFile file(title->FileName);
-        if (!file.open(QIODevice::ReadOnly)) return false;
-        RamImage = file.readAll();
-        Stream = AudioStream::OpenMemory(&RamImage);
+        if (!file.open(QIODevice::ReadOnly)) {
+            qCWarning(lcPlayer) << "Datei nicht lesbar:" << title->FileName << file.errorString();
+            return false;
+        }
+        ramImage_ = file.readAll();
+        stream_ = AudioStream::OpenMemory(&ramImage_);
     } else {
-        Stream = AudioStream::OpenFile(title->FileName);
+        stream_ = AudioStream::OpenFile(title->FileName);
     }
-    if (!Stream) {
-        RamImage.clear();
+    if (!stream_) {
+        ramImage_.clear();
         return false;
     }
-    Stream->AttachTo(engine_.Device(PlayerDevice()));
-    SetupEqualizer();
-    if (Player) title->Length = float(Stream->Length());
-    if (Levelling && system_.Loudness && title->Measured) {
+    stream_->AttachTo(engine_.Device(device_));
+    for (int band = 0; band < PeakingEqualizer::kBands; ++band)
+        stream_->Equalizer().SetGain(band, 0);
+    title->Length = float(stream_->Length());
+    if (levelling_ && system_.Loudness && title->Measured) {
         const TLoudness loudness{title->LoudnessLufs, title->TruePeakDbtp, 0, 0};
-        Stream->SetGain(
+        stream_->SetGain(
             float(std::pow(10.0, LoudnessGainDb(loudness, double(system_.LoudnessTarget)) / 20.0)));
     }
     return true;
@@ -67,179 +64,168 @@ bool TPlayerChannel::Load()
 
 bool TPlayerChannel::SkipsSilence(const TPlayerTitle& title) const
 {
-    return Levelling && system_.SkipSilence && title.Measured && Stream &&
-           title.SoundEnd > title.SoundStart && title.SoundEnd <= Stream->Length() + 0.05;
+    return levelling_ && system_.SkipSilence && title.Measured && stream_ &&
+           title.SoundEnd > title.SoundStart && title.SoundEnd <= stream_->Length() + 0.05;
 }
 
 double TPlayerChannel::SoundLength(double length) const
 {
-    const TPlayerTitle* title = Title.Get();
+    const TPlayerTitle* title = title_.Get();
     return title && SkipsSilence(*title) ? std::min(length, double(title->SoundEnd)) : length;
 }
 
 void TPlayerChannel::Close()
 {
-    Stream.reset();
-    RamImage.clear();
-    Equalizer = false;
-    EndSync = FadeSync = HalfFadeSync = 0;
+    stream_.reset();
+    ramImage_.clear();
+    endSync_ = fadeSync_ = halfFadeSync_ = 0;
 }
 
 void TPlayerChannel::RemoveSyncs()
 {
-    if (!Stream) return;
-    Stream->RemoveSync(EndSync);
-    EndSync = 0;
+    if (!stream_) return;
+    stream_->RemoveSync(endSync_);
+    endSync_ = 0;
     RemoveFadeSyncs();
 }
 
 void TPlayerChannel::RemoveFadeSyncs()
 {
-    if (!Stream) return;
-    Stream->RemoveSync(FadeSync);
-    Stream->RemoveSync(HalfFadeSync);
-    FadeSync = HalfFadeSync = 0;
+    if (!stream_) return;
+    stream_->RemoveSync(fadeSync_);
+    stream_->RemoveSync(halfFadeSync_);
+    fadeSync_ = halfFadeSync_ = 0;
 }
 
 void TPlayerChannel::SetFadeSyncs(uint32_t fadeMs)
 {
-    if (!Stream) return;
-    const double length = SoundLength(Stream->Length());
+    if (!stream_) return;
+    const double length = SoundLength(stream_->Length());
     const double fade = fadeMs * 0.001;
     // A title no longer than the fade gets only its end sync.
     if (fade >= length) return;
-    FadeSync = Stream->SetSync(length - fade, kFadeSync);
-    HalfFadeSync = Stream->SetSync(length - fadeMs * 0.0005, kHalfFadeSync);
+    fadeSync_ = stream_->SetSync(length - fade, kFadeSync);
+    halfFadeSync_ = stream_->SetSync(length - fadeMs * 0.0005, kHalfFadeSync);
 }
 
-void TPlayerChannel::Play(bool restart)
+bool TPlayerChannel::Play(bool restart, std::optional<uint32_t> fadeMs)
 {
-    TPlayerTitle* title = Title.Get();
-    if (!Stream || !title || !QFileInfo(title->FileName).isFile()) return;
+    TPlayerTitle* title = title_.Get();
+    if (!stream_ || !title || !QFileInfo(title->FileName).isFile()) return false;
     RemoveSyncs();
-    Stream->SetRate(0);
-    if (const TSinglePlayer* player = Player.Get(); player && player->AutoFade)
-        SetFadeSyncs(player->FadeTime);
-    EndSync = Stream->SetSync(AudioStream::kEndOfStream, kEndSync);
+    if (fadeMs) SetFadeSyncs(*fadeMs);
+    endSync_ = stream_->SetSync(AudioStream::kEndOfStream, kEndSync);
 
-    if (!Stream->Device()) Stream->AttachTo(engine_.Device(PlayerDevice()));
-    if (Stream->Device() && Stream->Device()->Running()) {
-        Stream->Play(restart);
-        // A fresh start begins at the first sound.
-        if (restart && SkipsSilence(*title) && title->SoundStart > 0)
-            Stream->SetPosition(title->SoundStart);
-    } else {
+    if (!stream_->Device()) stream_->AttachTo(engine_.Device(device_));
+    if (!stream_->Device() || !stream_->Device()->Running()) {
         // Refused (no device, a device that does not run or takes no more streams): the title
-        // stays stopped, so the player's poll finds it inactive and runs the end handling; the
-        // device is opened afresh and the operator starts the title again.
-        qCWarning(lcPlayer) << "Gerät" << PlayerDevice() << "spielt" << title->FileName
+        // stays stopped and the device is opened afresh; the operator starts the title again.
+        qCWarning(lcPlayer) << "Gerät" << device_ << "spielt" << title->FileName
                             << "nicht ab; es wird neu geöffnet";
         // Its own device: the monitor's failure must not reopen the decks' device under them.
-        engine_.Free(PlayerDevice());
-        engine_.Init(PlayerDevice());
+        engine_.Free(device_);
+        engine_.Init(device_);
+        return false;
     }
+    stream_->Play(restart);
+    // A fresh start begins at the first sound.
+    if (restart && SkipsSilence(*title) && title->SoundStart > 0)
+        stream_->SetPosition(title->SoundStart);
     if (system_.SaveStatistics) {
         // 0 means "not measuring", so a clock reading of 0 counts as 1.
         const auto now = uint32_t(clock_.NowMs());
         title->StartTick = now == 0 ? 1 : now;
     }
+    return true;
 }
 
 void TPlayerChannel::Pause()
 {
-    if (Stream) Stream->Pause();
+    if (stream_) stream_->Pause();
 }
 
 void TPlayerChannel::Stop()
 {
-    if (Stream) Stream->Stop();
+    if (stream_) stream_->Stop();
 }
 
 void TPlayerChannel::FadeOut(int ms)
 {
-    if (Stream) Stream->SlideToSilence(ms);
+    if (stream_) stream_->SlideToSilence(ms);
 }
 
 bool TPlayerChannel::IsPlaying() const
 {
-    return Stream && Stream->IsActive();
+    return stream_ && stream_->IsActive();
 }
 
-void TPlayerChannel::SetPosition(double seconds)
+void TPlayerChannel::SetPosition(double seconds, bool resume, std::optional<uint32_t> fadeMs)
 {
-    if (!Stream) return;
-    Stream->Pause();
-    Stream->SetPosition(seconds);
-    const TSinglePlayer* player = Player.Get();
-    if (!player || !player->Paused) Play(false);
+    if (!stream_) return;
+    stream_->Pause();
+    stream_->SetPosition(seconds);
+    if (resume) Play(false, fadeMs);
 }
 
 double TPlayerChannel::Position() const
 {
-    return Stream ? Stream->Position() : 0;
+    return stream_ ? stream_->Position() : 0;
 }
 
 double TPlayerChannel::Length() const
 {
-    return Stream ? Stream->Length() : 0;
+    return stream_ ? stream_->Length() : 0;
 }
 
 void TPlayerChannel::SetVolume(int percent)
 {
-    if (Stream) Stream->SetVolume(float(percent) * 0.01f);
+    if (stream_) stream_->SetVolume(float(percent) * 0.01f);
 }
 
 int TPlayerChannel::Volume() const
 {
-    return Stream ? int(std::trunc(Stream->Volume() * 100.0f + 1e-4f)) : 0;
+    return stream_ ? int(std::trunc(stream_->Volume() * 100.0f + 1e-4f)) : 0;
 }
 
 void TPlayerChannel::SetTempo(float percent)
 {
-    if (Stream) Stream->SetTempo(percent);
+    if (stream_) stream_->SetTempo(percent);
 }
 
-void TPlayerChannel::SetRate(float hz)
+void TPlayerChannel::SetSpeed(double factor)
 {
-    if (Stream) Stream->SetRate(hz);
+    if (!stream_) return;
+    stream_->SetRate(factor == 1.0 ? 0.0f : float(factor * stream_->SourceRate()));
 }
 
 void TPlayerChannel::SetPitch(float semitones)
 {
-    if (Stream) Stream->SetPitch(semitones);
-}
-
-void TPlayerChannel::SetupEqualizer()
-{
-    if (!Stream) return;
-    for (int band = 0; band < PeakingEqualizer::kBands; ++band)
-        Stream->Equalizer().SetGain(band, 0);
-    Equalizer = true;
+    if (stream_) stream_->SetPitch(semitones);
 }
 
 void TPlayerChannel::SetBandGain(int band, float dB)
 {
-    if (!Stream || !Equalizer || band < 0) return;
-    Stream->Equalizer().SetGain(band, dB);
+    if (!stream_ || band < 0) return;
+    stream_->Equalizer().SetGain(band, dB);
 }
 
 float TPlayerChannel::BandGain(int band) const
 {
-    return Stream ? Stream->Equalizer().Gain(band) : 0;
+    return stream_ ? stream_->Equalizer().Gain(band) : 0;
 }
 
 std::optional<AudioStream::Event> TPlayerChannel::NextEvent()
 {
-    if (!Stream) return std::nullopt;
-    return Stream->NextEvent();
+    if (!stream_) return std::nullopt;
+    return stream_->NextEvent();
 }
 
 uint32_t TPlayerChannel::Level() const
 {
-    return Stream ? Stream->Level() : 0;
+    return stream_ ? stream_->Level() : 0;
 }
 
 std::array<float, AudioStream::kFftValues> TPlayerChannel::Fft() const
 {
-    return Stream ? Stream->Fft() : std::array<float, AudioStream::kFftValues>{};
+    return stream_ ? stream_->Fft() : std::array<float, AudioStream::kFftValues>{};
 }

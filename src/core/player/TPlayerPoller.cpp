@@ -33,6 +33,7 @@ void TPlayerPoller::Tick()
             player->Poll();
         }
     }
+    emit Ticked(now);
 }
 
 void TPlayerPoller::Start()

@@ -2,6 +2,7 @@
 
 #include "core/base/TPlayerBase.h"
 
+#include <QObject>
 #include <QTimer>
 
 #include <cstdint>
@@ -10,9 +11,12 @@
 class Clock;
 class TSinglePlayer;
 
-// Drives the players on the window thread: hands over the sync points the audio threads raised
-// every 10 ms and runs each player's 50 ms poll while its timer runs. Window thread only.
-class TPlayerPoller {
+// The core's own time: every 10 ms it hands over the sync points the audio threads raised, runs
+// each player's 50 ms poll while its timer runs, and then ticks whoever keeps time by it (the
+// deck programme's fades and ramps). The offline device ticks it per rendered block instead of
+// the timer. Window thread only.
+class TPlayerPoller final : public QObject {
+    Q_OBJECT
 public:
     explicit TPlayerPoller(const Clock& clock);
 
@@ -21,6 +25,10 @@ public:
     void Tick();
     void Start();
     void Stop();
+
+signals:
+    // After every round, with the clock's time in milliseconds.
+    void Ticked(qint64 nowMs);
 
 private:
     struct Entry {

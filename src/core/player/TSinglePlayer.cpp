@@ -8,17 +8,16 @@
 
 TSinglePlayer::TSinglePlayer(Services services, int32_t device)
     : TPlayerBase(TKind::SinglePlayer),
-      Device(device),
       clock_(services.clock),
-      system_(services.system)
+      system_(services.system),
+      channel_(std::make_unique<TPlayerChannel>(services.engine, services.system, services.clock)),
+      device_(device)
 {
-    Channel =
-        std::make_unique<TPlayerChannel>(this, services.engine, services.system, services.clock);
 }
 
 TSinglePlayer::~TSinglePlayer()
 {
-    Channel.reset();
+    channel_.reset();
 }
 
 uint32_t TSinglePlayer::Tick() const
@@ -26,152 +25,125 @@ uint32_t TSinglePlayer::Tick() const
     return uint32_t(clock_.NowMs());
 }
 
-void TSinglePlayer::Fire(int code)
+void TSinglePlayer::Fire(TPlayerEvent event)
 {
-    if (OnStateChange) OnStateChange(*this, code);
+    emit StateChanged(event);
 }
 
 bool TSinglePlayer::TitleFileExists() const
 {
-    const TPlayerTitle* title = Title.Get();
+    const TPlayerTitle* title = Title();
     return title && QFileInfo(title->FileName).isFile();
+}
+
+std::optional<uint32_t> TSinglePlayer::FadeSyncs() const
+{
+    return autoFade_ ? std::optional<uint32_t>(fadeTime_) : std::nullopt;
 }
 
 void TSinglePlayer::SetTitle(const TTitleRef& title)
 {
     EndHearing();
-    if (Channel) Channel->Open(title);
-    Title = title;
-    TPlayerTitle* loaded = title.Get();
-    if (loaded && OnTitleLoaded) {
+    channel_->Open(title, device_);
+    title_ = title;
+    if (TPlayerTitle* loaded = title.Get()) {
         ReadAudioInfo(loaded);
-        OnTitleLoaded(*this, loaded);
+        emit TitleLoaded(loaded);
     }
 }
 
 void TSinglePlayer::Play()
 {
-    if (!Channel || !TitleFileExists()) return;
-    StoppedByUser = false;
-    if (Paused) {
+    if (!TitleFileExists()) return;
+    if (state_ == TState::Paused) {
         Pause(false);
-    } else {
-        if (OnBeforePlay) OnBeforePlay(*this);
-        Channel->Play(true);
-        timerRunning_ = true;
-        BeginHearing();
-        Fire(kStarted);
-        Fire(kPlaying);
+        return;
     }
-    Ended = false;
+    // A start plays the file at its own speed; the listener sets what the title plays with.
+    channel_->SetSpeed(1.0);
+    emit BeforePlay();
+    fade_ = TFade::None;
+    fadePointReached_ = false;
+    fadeStartTick_ = 0;
+    if (!channel_->Play(true, FadeSyncs())) {
+        // Nothing sounds: no start is reported, so nothing is counted or taken off a list.
+        Fire(TPlayerEvent::Refused);
+        return;
+    }
+    state_ = TState::Playing;
+    BeginHearing();
+    Fire(TPlayerEvent::Started);
+    Fire(TPlayerEvent::Playing);
 }
 
 void TSinglePlayer::Pause(bool on)
 {
-    if (!Channel || on == Paused || !TitleFileExists()) return;
+    if (on == IsPaused() || !TitleFileExists()) return;
     if (on) {
-        timerRunning_ = false;
+        state_ = TState::Paused;
         if (hearing_ && hearing_->soundingSince >= 0) {
             hearing_->heardMs += clock_.NowMs() - hearing_->soundingSince;
             hearing_->soundingSince = -1;
         }
-        Channel->Pause();
-        Fire(kPaused);
-    } else {
-        if (OnBeforePlay) OnBeforePlay(*this);
-        Channel->Play(false);
-        timerRunning_ = true;
-        if (hearing_ && hearing_->soundingSince < 0) hearing_->soundingSince = clock_.NowMs();
-        Fire(kPlaying);
+        channel_->Pause();
+        Fire(TPlayerEvent::Paused);
+        return;
     }
-    Paused = on;
+    emit BeforePlay();
+    if (!channel_->Play(false, FadeSyncs())) {
+        Fire(TPlayerEvent::Refused);
+        return;
+    }
+    state_ = TState::Playing;
+    if (hearing_ && hearing_->soundingSince < 0) hearing_->soundingSince = clock_.NowMs();
+    Fire(TPlayerEvent::Playing);
 }
 
 void TSinglePlayer::Stop(bool notify)
 {
     EndHearing();
-    if (Channel && !StoppedByUser) {
-        timerRunning_ = false;
-        StoppedByUser = true;
-        Channel->Stop();
-        if (notify) Fire(kStopped);
-    }
-    Paused = false;
-    // A fade cut short by Stop leaves nothing behind: no code 5 may fire for it later.
-    FadeRunning = false;
-    FadePointReached = false;
-    FadeStartTick = 0;
-    NextSignalled = false;
+    // A fade cut short by Stop leaves nothing behind: no NextDue may come for it later.
+    fade_ = TFade::None;
+    fadePointReached_ = false;
+    fadeStartTick_ = 0;
+    if (state_ == TState::Stopped) return;
+    state_ = TState::Stopped;
+    channel_->Stop();
+    if (notify) Fire(TPlayerEvent::Stopped);
 }
 
 void TSinglePlayer::FadeOut(int ms)
 {
-    if (!Channel) return;
-    Channel->RemoveSyncs();
-    FadeStartTick = Tick();
-    FadeRunning = true;
-    Channel->FadeOut(ms);
+    channel_->RemoveSyncs();
+    const uint32_t now = Tick();
+    fadeStartTick_ = now == 0 ? 1 : now;
+    fade_ = TFade::Running;
+    channel_->FadeOut(ms);
 }
 
 void TSinglePlayer::SetFadeTime(uint32_t ms)
 {
-    if (!Channel || ms == FadeTime) return;
-    Channel->RemoveFadeSyncs();
-    FadeTime = ms;
-    Channel->SetFadeSyncs(ms);
+    if (ms == fadeTime_) return;
+    channel_->RemoveFadeSyncs();
+    fadeTime_ = ms;
+    channel_->SetFadeSyncs(ms);
 }
 
 bool TSinglePlayer::IsPlaying() const
 {
-    return Channel && Channel->IsPlaying();
+    return channel_->IsPlaying();
 }
 
 void TSinglePlayer::SetPosition(double seconds)
 {
-    if (Channel) Channel->SetPosition(seconds);
-}
-
-double TSinglePlayer::Position() const
-{
-    return Channel ? Channel->Position() : 0;
-}
-
-void TSinglePlayer::SetVolume(int percent)
-{
-    if (Channel) Channel->SetVolume(percent);
-}
-
-int TSinglePlayer::Volume() const
-{
-    return Channel ? Channel->Volume() : 0;
-}
-
-void TSinglePlayer::SetTempo(float percent)
-{
-    if (Channel) Channel->SetTempo(percent);
-}
-
-void TSinglePlayer::SetRate(float hz)
-{
-    if (Channel) Channel->SetRate(hz);
-}
-
-void TSinglePlayer::SetPitch(float semitones)
-{
-    if (Channel) Channel->SetPitch(semitones);
-}
-
-void TSinglePlayer::SetBandGain(int band, float dB)
-{
-    if (Channel) Channel->SetBandGain(band, dB);
+    // A paused or stopped player moves without starting.
+    channel_->SetPosition(seconds, state_ == TState::Playing, FadeSyncs());
 }
 
 void TSinglePlayer::DeliverEvents()
 {
-    // A handler may load another title into this player; the channel is asked afresh each time.
-    while (Channel) {
-        const auto event = Channel->NextEvent();
-        if (!event) break;
+    // A listener may load another title into this player; the channel is asked afresh each time.
+    while (const auto event = channel_->NextEvent()) {
         switch (event->user) {
             case TPlayerChannel::kFadeSync:
                 FadePointSync();
@@ -190,49 +162,43 @@ void TSinglePlayer::DeliverEvents()
 
 void TSinglePlayer::FadePointSync()
 {
-    if (!OnStateChange) return;
-    FadePointReached = true;
-    FadeRunning = true;
-    if (AutoFade) Fire(kFadePoint);
+    fadePointReached_ = true;
+    fade_ = TFade::Running;
+    if (autoFade_) Fire(TPlayerEvent::FadePoint);
 }
 
 void TSinglePlayer::HalfFadeSync()
 {
-    if (!OnStateChange) return;
-    if (!AutoFade) {
-        FadeRunning = false;
+    if (!autoFade_) {
+        fade_ = TFade::None;
         return;
     }
-    if (!FadeRunning) return;
-    NextSignalled = true;
-    FadeRunning = false;
-    Fire(kNextDue);
+    if (fade_ != TFade::Running) return;
+    fade_ = TFade::NextSignalled;
+    Fire(TPlayerEvent::NextDue);
 }
 
 void TSinglePlayer::HandleEnd(bool fromSync)
 {
-    if (Ended) return;
-    Ended = true;
+    if (state_ == TState::Ended || state_ == TState::Stopped) return;
+    const bool wasPlaying = state_ == TState::Playing;
+    const bool fadeOpen = fade_ == TFade::Running && fadePointReached_;
+    state_ = TState::Ended;
     EndHearing();
-    timerRunning_ = false;
-    const bool allowed = !fromSync || AutoFade;
-    if (allowed && !NextSignalled &&
-        ((FadePointReached && FadeRunning) || (!StoppedByUser && !Paused)))
-        Fire(kNextDue);
-    FadeRunning = false;
-    FadePointReached = false;
-    if (fromSync)
-        NextSignalled = false;
-    else
-        FadeStartTick = 0;
-    if (!StoppedByUser) Fire(kStopped);
-    NextSignalled = false;
+    // The next title is due once per title: at half the fade, or here at the end.
+    const bool allowed = !fromSync || autoFade_;
+    if (allowed && fade_ != TFade::NextSignalled && (fadeOpen || wasPlaying))
+        Fire(TPlayerEvent::NextDue);
+    fade_ = TFade::None;
+    fadePointReached_ = false;
+    fadeStartTick_ = 0;
+    Fire(TPlayerEvent::Stopped);
 }
 
 void TSinglePlayer::BeginHearing()
 {
     EndHearing();
-    hearing_ = THearing{Title, clock_.Now(), 0, clock_.NowMs()};
+    hearing_ = THearing{title_, clock_.Now(), 0, clock_.NowMs()};
 }
 
 void TSinglePlayer::EndHearing()
@@ -242,9 +208,9 @@ void TSinglePlayer::EndHearing()
     hearing_.reset();
     if (hearing.soundingSince >= 0) hearing.heardMs += clock_.NowMs() - hearing.soundingSince;
     TPlayerTitle* title = hearing.title.Get();
-    if (!title || !OnPlayHeard || title->Length <= 0) return;
+    if (!title || title->Length <= 0) return;
     const double needed = double(title->Length) * 1000.0 * double(system_.StatisticsTime) / 100.0;
-    if (double(hearing.heardMs) > needed) OnPlayHeard(*title, hearing.start, hearing.heardMs);
+    if (double(hearing.heardMs) > needed) emit PlayHeard(title, hearing.start, hearing.heardMs);
 }
 
 void TSinglePlayer::CountPlayIfDue(TPlayerTitle& title)
@@ -255,28 +221,25 @@ void TSinglePlayer::CountPlayIfDue(TPlayerTitle& title)
     const double needed = double(title.Length) * 1000.0 * double(system_.StatisticsTime) / 100.0;
     if (double(now - title.StartTick) <= needed) return;
     title.StartTick = 0;
-    if (OnCountPlay) OnCountPlay(title);
+    emit PlayCounted(&title);
 }
 
 void TSinglePlayer::Poll()
 {
     DeliverEvents();
-    if (!timerRunning_) return;
-    TPlayerTitle* title = Title.Get();
-    if (Channel && title) {
-        const double position = Channel->Position();
+    if (!TimerRunning()) return;
+    if (TPlayerTitle* title = Title()) {
         CountPlayIfDue(*title);
-        if (OnPosition && Channel)
-            OnPosition(*this, *Channel, position, Channel->SoundLength(double(title->Length)));
-        if (Channel && !Channel->IsPlaying()) HandleEnd(false);
+        emit PositionChanged(channel_->Position(), channel_->SoundLength(double(title->Length)));
+        if (!channel_->IsPlaying()) HandleEnd(false);
     } else {
-        if (!StoppedByUser) Fire(kStopped);
-        timerRunning_ = false;
+        state_ = TState::Ended;
+        fade_ = TFade::None;
+        Fire(TPlayerEvent::Stopped);
     }
-    if (FadeRunning && FadeStartTick != 0 &&
-        double(Tick()) > double(FadeStartTick) + FadeTime * 0.5) {
-        FadeRunning = false;
-        NextSignalled = true;
-        Fire(kNextDue);
+    if (fade_ == TFade::Running && fadeStartTick_ != 0 &&
+        double(Tick()) > double(fadeStartTick_) + fadeTime_ * 0.5) {
+        fade_ = TFade::NextSignalled;
+        Fire(TPlayerEvent::NextDue);
     }
 }

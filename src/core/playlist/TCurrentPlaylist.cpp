@@ -40,7 +40,7 @@ bool TCurrentPlaylist::SameSong(const TPlayerTitle* a, const TPlayerTitle* b)
 std::unique_ptr<TSameSongIndex> TCurrentPlaylist::ListedSongs() const
 {
     // Without the check flag nothing is a duplicate.
-    if (!CheckEntries) return nullptr;
+    if (!checkEntries_) return nullptr;
     auto index = std::make_unique<TSameSongIndex>();
     for (const Row& row : rows_) index->Add(row.title.Get());
     return index;
@@ -48,7 +48,7 @@ std::unique_ptr<TSameSongIndex> TCurrentPlaylist::ListedSongs() const
 
 bool TCurrentPlaylist::IsInCurrentPlaylist(const TPlayerTitle* title) const
 {
-    if (!CheckEntries || !title) return false;
+    if (!checkEntries_ || !title) return false;
     return std::any_of(rows_.begin(), rows_.end(),
                        [&](const Row& r) { return SameSong(r.title.Get(), title); });
 }
@@ -65,14 +65,14 @@ int TCurrentPlaylist::TitleRow(const TPlayerTitle* title) const
 void TCurrentPlaylist::FillRow(int row, TPlayerTitle& title)
 {
     // An inserted row never becomes "next": the title that was next stays next.
-    if (NextIndex >= row) ++NextIndex;
     rows_.insert(rows_.begin() + (row - 1), Row{&title, PlaylistCellsOf(title, io_.clock.Now())});
+    emit RowInserted(row);
 }
 
 void TCurrentPlaylist::DeleteRow(int row)
 {
     rows_.erase(rows_.begin() + (row - 1));
-    if (NextIndex >= row) --NextIndex;
+    emit RowDeleted(row);
 }
 
 bool TCurrentPlaylist::AskDuplicate(const TPlayerTitle& title, int& lastAnswer)
@@ -91,7 +91,7 @@ bool TCurrentPlaylist::AskDuplicate(const TPlayerTitle& title, int& lastAnswer)
 
 void TCurrentPlaylist::Changed()
 {
-    if (OnChanged) OnChanged();
+    emit RowsChanged();
 }
 
 void TCurrentPlaylist::AppendTitles(const TTitleList& titles, bool check, bool save)
@@ -118,7 +118,7 @@ void TCurrentPlaylist::AppendTitles(const TTitleList& titles, bool check, bool s
             io_.wait.SetStatusPosition(int(i) + 1);
         }
     }
-    if (firstAdded > 0 && OnScrollTo) OnScrollTo(firstAdded);
+    if (firstAdded > 0) emit ScrollTo(firstAdded);
     Changed();
     if (save) SaveCurrentTab();
 }
@@ -128,7 +128,7 @@ void TCurrentPlaylist::InsertTitles(const TTitleList& titles)
     {
         BatchEnd end{io_.questions, io_.wait};
         io_.wait.SetStatusMaximum(int(titles.size()));
-        int position = IsDataRow(CurrentRow) ? CurrentRow : RowCount();
+        int position = IsDataRow(currentRow_) ? currentRow_ : RowCount();
         int lastAnswer = kAnswerYes;
         const std::unique_ptr<TSameSongIndex> listed = ListedSongs();
         for (size_t i = 0; i < titles.size(); ++i) {
@@ -154,10 +154,10 @@ void TCurrentPlaylist::InsertTitles(const TTitleList& titles)
 void TCurrentPlaylist::ShowPlaylist(const TTitleList& titles)
 {
     rows_.clear();
-    NextIndex = 0;
+    emit Emptied();
     AppendTitles(titles, false, false);
-    NextIndex = 1;
-    CurrentRow = rows_.empty() ? 0 : 1;
+    emit Restarted();
+    currentRow_ = rows_.empty() ? 0 : 1;
 }
 
 void TCurrentPlaylist::ReplaceWithPlaylist(const TTitleList& titles)
@@ -194,7 +194,7 @@ TTitleList TCurrentPlaylist::TitlesOfRows(std::vector<int> rows) const
 
 void TCurrentPlaylist::SaveCurrentTab()
 {
-    if (autoSave_ && OnSaveTab) OnSaveTab(GridTitles());
+    if (autoSave_) emit SaveTab(GridTitles());
 }
 
 bool TCurrentPlaylist::RemoveSelected(std::vector<int> selectedRows)
@@ -219,7 +219,7 @@ bool TCurrentPlaylist::RemoveSelected(std::vector<int> selectedRows)
             if (++done % 10 == 0) io_.wait.SetStatusPosition(done);
         }
     }
-    if (!IsDataRow(CurrentRow)) CurrentRow = DataRowCount();
+    if (!IsDataRow(currentRow_)) currentRow_ = DataRowCount();
     Changed();
     SaveCurrentTab();
     return true;
@@ -234,8 +234,8 @@ bool TCurrentPlaylist::ClearAll()
         return false;
     }
     rows_.clear();
-    NextIndex = 0;
-    CurrentRow = 0;
+    currentRow_ = 0;
+    emit Emptied();
     Changed();
     SaveCurrentTab();
     return true;
@@ -246,13 +246,7 @@ void TCurrentPlaylist::MoveRow(int from, int to)
     Row moved = std::move(rows_[size_t(from - 1)]);
     rows_.erase(rows_.begin() + (from - 1));
     rows_.insert(rows_.begin() + (to - 1), std::move(moved));
-    const int n = NextIndex;
-    if (n == from + 1)
-        NextIndex = to + 1;  // the row after the loaded title follows it
-    else if (from >= n && to < n)
-        ++NextIndex;
-    else if (from < n && to >= n)
-        --NextIndex;
+    emit RowMovedTo(from, to);
 }
 
 void TCurrentPlaylist::RowMoved(int from, int to)
@@ -267,7 +261,7 @@ std::vector<int> TCurrentPlaylist::MoveSelectedUp(std::vector<int> selected)
 {
     std::sort(selected.begin(), selected.end());
     std::erase_if(selected, [this](int r) { return !IsDataRow(r); });
-    if (selected.empty() || CurrentRow <= 1) return selected;
+    if (selected.empty() || currentRow_ <= 1) return selected;
     autoSave_ = false;
     bool atBorder = false;
     for (int row : selected) {
@@ -280,7 +274,7 @@ std::vector<int> TCurrentPlaylist::MoveSelectedUp(std::vector<int> selected)
     autoSave_ = true;
     if (!atBorder) {
         for (int& row : selected) --row;
-        --CurrentRow;
+        --currentRow_;
     }
     Changed();
     SaveCurrentTab();
@@ -291,7 +285,7 @@ std::vector<int> TCurrentPlaylist::MoveSelectedDown(std::vector<int> selected)
 {
     std::sort(selected.begin(), selected.end());
     std::erase_if(selected, [this](int r) { return !IsDataRow(r); });
-    if (selected.empty() || CurrentRow >= RowCount() - 1) return selected;
+    if (selected.empty() || currentRow_ >= RowCount() - 1) return selected;
     autoSave_ = false;
     bool atBorder = false;
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
@@ -304,7 +298,7 @@ std::vector<int> TCurrentPlaylist::MoveSelectedDown(std::vector<int> selected)
     autoSave_ = true;
     if (!atBorder) {
         for (int& row : selected) ++row;
-        ++CurrentRow;
+        ++currentRow_;
     }
     Changed();
     SaveCurrentTab();
@@ -362,8 +356,8 @@ void TCurrentPlaylist::RemovePlayedTitle(const TPlayerTitle* title)
     const int row = TitleRow(title);
     if (row < 0) return;
     rows_.erase(rows_.begin() + (row - 1));
-    if (row < NextIndex) --NextIndex;
-    if (CurrentRow >= RowCount()) CurrentRow = DataRowCount();
+    emit PlayedRowRemoved(row);
+    if (currentRow_ >= RowCount()) currentRow_ = DataRowCount();
     Changed();
 }
 

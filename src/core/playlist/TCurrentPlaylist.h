@@ -4,7 +4,8 @@
 
 #include "core/titles/TPlayerTitle.h"
 
-#include <functional>
+#include <QObject>
+
 #include <memory>
 #include <vector>
 
@@ -15,9 +16,10 @@ class ProgressRunner;
 class WaitIndicator;
 
 // The current playlist that the decks play from: row 0 is the header, data rows follow, each
-// with its title and the cell texts filled when it was added. NextIndex names the row whose
-// title is loaded next; every edit keeps it on the same title. Window thread only.
-class TCurrentPlaylist {
+// with its title and the cell texts filled when it was added. Every edit is reported row by row,
+// so the navigator's NextIndex stays on the same title. Window thread only.
+class TCurrentPlaylist final : public QObject {
+    Q_OBJECT
 public:
     struct Services {
         OperatorQuestions& questions;
@@ -32,16 +34,14 @@ public:
 
     explicit TCurrentPlaylist(Services services) : io_(services) {}
 
-    int NextIndex = 0;
-    bool CheckEntries = true;  // "check_pl_entries": warn before adding a title that is listed
-    int CurrentRow = 0;        // the grid's focused row; 0 = none (the header)
-
-    // The favourite tab's playlist takes the rows' titles (auto-save after every edit).
-    std::function<void(const TTitleList& titles)> OnSaveTab;
-    // Rows changed: the grid redraws, the summary is shown.
-    std::function<void()> OnChanged;
-    // The first added row of a batch should be scrolled into view.
-    std::function<void(int row)> OnScrollTo;
+    // "check_pl_entries": warn before adding a title that is listed.
+    bool CheckEntries() const { return checkEntries_; }
+    void SetCheckEntries(bool on) { checkEntries_ = on; }
+    // The grid's focused row; 0 = none (the header).
+    int CurrentRow() const { return currentRow_; }
+    void SetCurrentRow(int row) { currentRow_ = row; }
+    // A list replaced by a command: its first row comes next.
+    void Restart() { emit Restarted(); }
 
     int RowCount() const { return int(rows_.size()) + 1; }
     int DataRowCount() const { return int(rows_.size()); }
@@ -55,7 +55,7 @@ public:
     void AppendTitles(const TTitleList& titles, bool check, bool save);
     void InsertTitles(const TTitleList& titles);
     int TitleRow(const TPlayerTitle* title) const;
-    TPlayerTitle* SelectedTitle() const { return TitleAt(CurrentRow); }
+    TPlayerTitle* SelectedTitle() const { return TitleAt(currentRow_); }
     void ShowPlaylist(const TTitleList& titles);
     void ReplaceWithPlaylist(const TTitleList& titles);
     // The valid titles of all rows in row order.
@@ -86,6 +86,21 @@ public:
     // "%d Titel -> Länge: ..." of the status bar.
     QString SummaryText() const;
 
+signals:
+    // The favourite tab's playlist takes the rows' titles (auto-save after every edit).
+    void SaveTab(const TTitleList& titles);
+    // Rows changed: the grid redraws, the summary is shown.
+    void RowsChanged();
+    // The first added row of a batch should be scrolled into view.
+    void ScrollTo(int row);
+    // Row by row, for the cursor of what comes next.
+    void RowInserted(int row);
+    void RowDeleted(int row);
+    void RowMovedTo(int from, int to);
+    void PlayedRowRemoved(int row);
+    void Emptied();    // "clear all"
+    void Restarted();  // a list shown anew: its first row comes next
+
 private:
     void FillRow(int row, TPlayerTitle& title);
     void DeleteRow(int row);
@@ -98,4 +113,6 @@ private:
     Services io_;
     std::vector<Row> rows_;
     bool autoSave_ = true;
+    bool checkEntries_ = true;
+    int currentRow_ = 0;
 };

@@ -1,6 +1,6 @@
 #include "THistory.h"
 
-#include "TListPlay.h"
+#include "TDeckPair.h"
 #include "core/titles/RatingTexts.h"
 
 #include <algorithm>
@@ -69,7 +69,7 @@ QString THistory::CellText(int row, Column column)
     return item.texts[int(column) - 1];
 }
 
-bool THistory::Play(int row, bool start, TDeckPair& decks, TPlaylistNavigator& navigator)
+bool THistory::Play(int row, bool start, TDeckPair& decks)
 {
-    return PlayFromList(decks, navigator, TitleAt(row), start);
+    return decks.PlayFromList(TitleAt(row), start);
 }

@@ -9,7 +9,6 @@
 #include <vector>
 
 class TDeckPair;
-class TPlaylistNavigator;
 
 // What was started in this run, newest last. Window thread only.
 class THistory {
@@ -41,7 +40,7 @@ public:
 
     // Double-click (start; Ctrl held: only queue), Ctrl+Space (queue) and Ctrl+Enter (start):
     // as for a wish, but the item stays.
-    bool Play(int row, bool start, TDeckPair& decks, TPlaylistNavigator& navigator);
+    bool Play(int row, bool start, TDeckPair& decks);
 
     std::function<void()> OnChanged;
 

@@ -11,8 +11,8 @@ void TPlaylistFill::Fill(const TTitleList& titles, Mode mode, Source source)
             if (SelectDefaultTab && !SelectDefaultTab()) return;
             list_.ShowPlaylist({});
             list_.AppendTitles(titles, fromView, fromView);
-            list_.NextIndex = 1;
-            list_.CurrentRow = list_.DataRowCount() > 0 ? 1 : 0;
+            list_.Restart();
+            list_.SetCurrentRow(list_.DataRowCount() > 0 ? 1 : 0);
             break;
         case Mode::Append:
             list_.AppendTitles(titles, fromView, fromView);
@@ -36,7 +36,7 @@ void TPlaylistFill::Drop(const TTitleList& titles, int row)
 {
     if (titles.empty()) return;
     if (list_.IsDataRow(row)) {
-        list_.CurrentRow = row;
+        list_.SetCurrentRow(row);
         list_.InsertTitles(titles);
     } else {
         list_.AppendTitles(titles, true, true);
@@ -47,5 +47,5 @@ void TPlaylistFill::DropRow(int from, int row)
 {
     const int to = list_.IsDataRow(row) ? row : list_.DataRowCount();
     list_.RowMoved(from, to);
-    list_.CurrentRow = to;
+    list_.SetCurrentRow(to);
 }

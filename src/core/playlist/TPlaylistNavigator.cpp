@@ -1,156 +1,83 @@
 #include "TPlaylistNavigator.h"
 
-void TPlaylistNavigator::ShowMissingFile()
+TPlaylistNavigator::TPlaylistNavigator(TCurrentPlaylist& playlist) : list_(playlist)
 {
-    // The row of a title that could not be loaded shows the missing-file colour at once.
-    if (list_.OnChanged) list_.OnChanged();
+    connect(&list_, &TCurrentPlaylist::RowInserted, this, &TPlaylistNavigator::RowInserted);
+    connect(&list_, &TCurrentPlaylist::RowDeleted, this, &TPlaylistNavigator::RowDeleted);
+    connect(&list_, &TCurrentPlaylist::RowMovedTo, this, &TPlaylistNavigator::RowMoved);
+    connect(&list_, &TCurrentPlaylist::PlayedRowRemoved, this,
+            &TPlaylistNavigator::PlayedRowRemoved);
+    connect(&list_, &TCurrentPlaylist::Emptied, this, [this] { nextIndex_ = 0; });
+    connect(&list_, &TCurrentPlaylist::Restarted, this, [this] { nextIndex_ = 1; });
 }
 
-void TPlaylistNavigator::HandToDeck(TDeckPair& decks, int deck, TPlayerTitle* title)
+void TPlaylistNavigator::RowInserted(int row)
 {
-    if (!decks.LoadTitle(deck, title)) LoadNextTitle(decks);
+    // An inserted row never becomes "next": the title that was next stays next.
+    if (nextIndex_ >= row) ++nextIndex_;
 }
 
-void TPlaylistNavigator::LoadNextTitle(TDeckPair& decks)
+void TPlaylistNavigator::RowDeleted(int row)
 {
-    // Every row gets one try, the header included (after "clear all" NextIndex names it).
-    for (int tries = 0; tries < list_.RowCount(); ++tries) {
-        if (list_.NextIndex >= list_.RowCount()) list_.NextIndex = 1;
-        if (list_.DataRowCount() == 0 || list_.NextIndex >= list_.RowCount()) break;
-        TPlayerTitle* title = list_.NextIndex >= 1 ? list_.TitleAt(list_.NextIndex) : nullptr;
-        ++list_.NextIndex;
-        if (decks.LoadTitle(TDeckPair::kNextDeck, title)) return;
-    }
-    decks.UnloadIdleDeck();
+    if (nextIndex_ >= row) --nextIndex_;
 }
 
-void TPlaylistNavigator::PlaySelectedTitle(TDeckPair& decks)
+void TPlaylistNavigator::RowMoved(int from, int to)
 {
-    if (decks.IsFading()) return;
-    if (decks.AnyDeckPaused()) {
-        decks.ResumePausedDeck();
-        return;
-    }
-    TPlayerTitle* title = list_.SelectedTitle();
-    if (!title) return;
-    const bool nothingPlayed = !decks.AnyDeckPlaying();
-    if (!decks.LoadTitle(TDeckPair::kIdleDeck, title)) {
-        ShowMissingFile();
-        return;
-    }
-    const int row = list_.TitleRow(title);
-    // NextIndex is set before the start: a deck that starts with the other one empty loads the
-    // next title at once, and must find the row after this one.
-    const int next = RemovePlayedTitles ? row : row + 1;
-    list_.NextIndex = next;
-    decks.FadeOrStart();
-    if (nothingPlayed && list_.NextIndex == next) LoadNextTitle(decks);
+    const int n = nextIndex_;
+    if (n == from + 1)
+        nextIndex_ = to + 1;  // the row after the loaded title follows it
+    else if (from >= n && to < n)
+        ++nextIndex_;
+    else if (from < n && to >= n)
+        --nextIndex_;
 }
 
-bool TPlaylistNavigator::LoadSelectedRow(TDeckPair& decks)
+void TPlaylistNavigator::PlayedRowRemoved(int row)
 {
-    TPlayerTitle* reference = list_.SelectedTitle();
-    if (list_.TitleRow(reference) < 0)
-        reference = decks.AnyDeckPlaying() ? decks.IdleDeckTitle() : nullptr;
-    // A row found is a data row (1..RowCount-1), so the list holds it.
-    const int row = list_.TitleRow(reference);
-    if (row < 1) return false;
-    list_.NextIndex = row + 1;
-    if (!decks.LoadTitle(TDeckPair::kIdleDeck, list_.TitleAt(row))) {
-        ShowMissingFile();
-        LoadNextTitle(decks);
-    }
-    return true;
+    if (row < nextIndex_) --nextIndex_;
 }
 
-bool TPlaylistNavigator::Next(TDeckPair& decks)
+std::optional<TPlayerTitle*> TPlaylistNavigator::TakeNext()
 {
-    return Navigate(decks, true);
+    if (nextIndex_ >= list_.RowCount()) nextIndex_ = 1;
+    if (list_.DataRowCount() == 0 || nextIndex_ >= list_.RowCount()) return std::nullopt;
+    TPlayerTitle* title = nextIndex_ >= 1 ? list_.TitleAt(nextIndex_) : nullptr;
+    ++nextIndex_;
+    return title;
 }
 
-bool TPlaylistNavigator::Previous(TDeckPair& decks)
+bool TPlaylistNavigator::StepFrom(int row, bool fromIdleTitle, bool forward)
 {
-    return Navigate(decks, false);
-}
-
-bool TPlaylistNavigator::Navigate(TDeckPair& decks, bool forward)
-{
-    int row = list_.TitleRow(decks.ReferenceTitle());
-    bool usedIdleTitle = false;
-    if (row < 0 && decks.AnyDeckPlaying()) {
-        row = list_.TitleRow(decks.IdleDeckTitle());
-        usedIdleTitle = true;
-    }
-    if (row < 0) return false;
     if (forward) {
-        list_.NextIndex = usedIdleTitle ? row : row + 1;
-        if (list_.NextIndex >= list_.RowCount()) list_.NextIndex = 1;
+        nextIndex_ = fromIdleTitle ? row : row + 1;
+        if (nextIndex_ >= list_.RowCount()) nextIndex_ = 1;
     } else {
-        list_.NextIndex = row - 1;
-        if (list_.NextIndex < 1) list_.NextIndex = list_.RowCount() - 1;
+        nextIndex_ = row - 1;
+        if (nextIndex_ < 1) nextIndex_ = list_.RowCount() - 1;
     }
-    if (list_.DataRowCount() > 0 && list_.NextIndex < list_.RowCount()) {
-        TPlayerTitle* title = list_.TitleAt(list_.NextIndex);
-        ++list_.NextIndex;
-        if (!decks.LoadTitle(TDeckPair::kIdleDeck, title)) LoadNextTitle(decks);
-        return true;
-    }
-    decks.UnloadIdleDeck();
-    return false;
-}
-
-void TPlaylistNavigator::PlayRow(TDeckPair& decks, int row, bool startNow)
-{
-    if (decks.IsFading() || !list_.IsDataRow(row)) return;
-    TPlayerTitle* title = list_.TitleAt(row);
-    if (!title || !decks.MayLoadTitle(title)) return;
-    if (!decks.LoadTitle(TDeckPair::kIdleDeck, title)) {
-        ShowMissingFile();
-        return;
-    }
-    list_.NextIndex = row + 1;
-    if (startNow) decks.FadeOrStart();
-}
-
-void TPlaylistNavigator::CtrlEnter(TDeckPair& decks)
-{
-    if (decks.IsFading()) return;
-    const int row = list_.CurrentRow;
-    TPlayerTitle* title = list_.TitleAt(row);
-    if (!title || !decks.MayLoadTitle(title)) return;
-    if (!decks.LoadTitle(TDeckPair::kIdleDeck, title)) {
-        ShowMissingFile();
-        return;
-    }
-    list_.NextIndex = row + 1 >= list_.RowCount() ? 1 : row + 1;
-    decks.FadeOrStart();
+    return list_.DataRowCount() > 0 && nextIndex_ < list_.RowCount();
 }
 
 void TPlaylistNavigator::TitleDisplaced()
 {
-    if (list_.NextIndex > 0) --list_.NextIndex;
+    if (nextIndex_ > 0) --nextIndex_;
 }
 
 void TPlaylistNavigator::TitleDisplaced(const TPlayerTitle* displaced)
 {
-    if (displaced && list_.NextIndex > 1 && list_.TitleAt(list_.NextIndex - 1) == displaced)
-        --list_.NextIndex;
+    if (displaced && nextIndex_ > 1 && list_.TitleAt(nextIndex_ - 1) == displaced) --nextIndex_;
 }
 
 bool TPlaylistNavigator::SelectFirstRow()
 {
     if (list_.DataRowCount() == 0) return false;
-    list_.CurrentRow = 1;
+    list_.SetCurrentRow(1);
     return true;
 }
 
-void TPlaylistNavigator::OnDeckStarted(TDeckPair& decks, TPlayerTitle* title,
-                                       bool otherDeckHoldsTitle)
+void TPlaylistNavigator::DeckStarted(const TPlayerTitle* title)
 {
-    if (!otherDeckHoldsTitle) LoadNextTitle(decks);
-    if (list_.OnScrollTo) {
-        const int row = list_.TitleRow(title);
-        if (row > 0) list_.OnScrollTo(row);
-    }
-    if (RemovePlayedTitles) list_.RemovePlayedTitle(title);
+    if (const int row = list_.TitleRow(title); row > 0) emit list_.ScrollTo(row);
+    if (removePlayed_) list_.RemovePlayedTitle(title);
 }

@@ -1,30 +1,47 @@
 #pragma once
 
 #include "TCurrentPlaylist.h"
-#include "TDeckPair.h"
 
-// The rules of which row of the current playlist comes next (NextIndex): it chooses the title
-// and hands it to the decks; play, next, previous, double-click and the grid keys follow their
-// row rules. It owns no deck: each command is given the decks it works on. Window thread only.
-class TPlaylistNavigator {
+#include <QObject>
+
+#include <optional>
+
+// The cursor of the current playlist: it owns NextIndex, the row whose title goes into the idle
+// deck next, keeps it on the same title through every edit of the list, answers which title
+// comes next and moves on the deck programme's commands. It never calls the decks.
+// Window thread only.
+class TPlaylistNavigator final : public QObject {
+    Q_OBJECT
 public:
-    explicit TPlaylistNavigator(TCurrentPlaylist& playlist) : list_(playlist) {}
+    explicit TPlaylistNavigator(TCurrentPlaylist& playlist);
 
-    bool RemovePlayedTitles = false;  // "RemovePlayedTitlesFromPlaylist"
+    // The list it moves over.
+    TCurrentPlaylist& List() const { return list_; }
+    int NextIndex() const { return nextIndex_; }
+    // Restored at start; any value (a value past the end wraps at the next take).
+    void SetNextIndex(int index) { nextIndex_ = index; }
+    // "RemovePlayedTitlesFromPlaylist": a title that starts leaves the list.
+    void SetRemovePlayedTitles(bool on) { removePlayed_ = on; }
 
-    // The title at NextIndex into the idle deck; missing files are skipped row by row, for one
-    // full pass at most, after which the idle deck stays empty.
-    void LoadNextTitle(TDeckPair& decks);
-    void PlaySelectedTitle(TDeckPair& decks);
-    // "Play" without a fade: the selected row, or (when the selection is no row of the list) the
-    // row of the title waiting beside a playing deck, goes into the idle deck and the row after it
-    // comes next. False when neither is a row of the list.
-    bool LoadSelectedRow(TDeckPair& decks);
-    bool Next(TDeckPair& decks);
-    bool Previous(TDeckPair& decks);
-    // Double-click (and Ctrl+Space with startNow off) on a data row.
-    void PlayRow(TDeckPair& decks, int row, bool startNow);
-    void CtrlEnter(TDeckPair& decks);
+    // The next title: past the end the list starts again at its first row. The title of row
+    // NextIndex (none for the header row, which NextIndex names after "clear all") and NextIndex
+    // moves one on. Nothing when the list has no data row.
+    std::optional<TPlayerTitle*> TakeNext();
+    // How many takes one pass over the list lasts: the bound of skipping missing files.
+    int PassLength() const { return list_.RowCount(); }
+
+    // The title of `row` went into the idle deck to be played now ("Play"): the row after it
+    // comes next, or the row itself when played titles leave the list.
+    void PlayingRow(int row) { nextIndex_ = removePlayed_ ? row : row + 1; }
+    // The title of `row` went into the idle deck (double-click, "Play" without fading).
+    void LoadedRow(int row) { nextIndex_ = row + 1; }
+    // Ctrl+Enter: as LoadedRow, wrapping to the first row past the end.
+    void LoadedRowWrapping(int row) { nextIndex_ = row + 1 >= list_.RowCount() ? 1 : row + 1; }
+    // "Nächster"/"Zurück" from the reference title's row: positions NextIndex on the title to
+    // load; when `fromIdleTitle` (the reference was the title waiting in the idle deck) "next" is
+    // that title again. False when no row is to be loaded.
+    bool StepFrom(int row, bool fromIdleTitle, bool forward);
+
     // A title from another list was loaded into the idle deck: the displaced one comes next again.
     void TitleDisplaced();
     // The same for the title that was pushed out of the idle deck: only when it is the list's
@@ -32,15 +49,16 @@ public:
     void TitleDisplaced(const TPlayerTitle* displaced);
     // A list was filled to be played: its first row is selected. False when it has no row.
     bool SelectFirstRow();
-    // A deck started a title.
-    void OnDeckStarted(TDeckPair& decks, TPlayerTitle* title, bool otherDeckHoldsTitle);
-
-    // Message 1527's rule for a title that cannot be loaded: the list moves on.
-    void HandToDeck(TDeckPair& decks, int deck, TPlayerTitle* title);
+    // A deck started a title: its row is scrolled into view and, when asked, leaves the list.
+    void DeckStarted(const TPlayerTitle* title);
 
 private:
-    void ShowMissingFile();
-    bool Navigate(TDeckPair& decks, bool forward);
+    void RowInserted(int row);
+    void RowDeleted(int row);
+    void RowMoved(int from, int to);
+    void PlayedRowRemoved(int row);
 
     TCurrentPlaylist& list_;
+    int nextIndex_ = 0;
+    bool removePlayed_ = false;
 };

@@ -90,7 +90,7 @@ void TSavedPlaylists::AddFavorite(DMPlayList& playlist, bool asDefault, bool pla
     tabs_.SetCurrent(tabs_.IndexOf(&playlist));
     ShowCurrentTab();
     if (!play) return;
-    io_.list.NextIndex = 1;
+    io_.list.Restart();
     if (io_.list.DataRowCount() > 0 && OnPlayFromFirstRow) OnPlayFromFirstRow();
 }
 

@@ -1,6 +1,5 @@
 #include "TWishlist.h"
 
-#include "TListPlay.h"
 #include "core/base/Clock.h"
 #include "core/base/OperatorQuestions.h"
 #include "core/settings/TIniImage.h"
@@ -138,11 +137,11 @@ void TWishlist::RemoveFiles(const QStringList& paths)
     if (removed) Changed();
 }
 
-bool TWishlist::Play(int row, TPlayMode mode, TDeckPair& decks, TPlaylistNavigator& navigator)
+bool TWishlist::Play(int row, TPlayMode mode, TDeckPair& decks)
 {
     TPlayerTitle* title = WishAt(row);
     if (!title) return false;
-    if (!PlayFromList(decks, navigator, title, mode == TPlayMode::Start)) return false;
+    if (!decks.PlayFromList(title, mode == TPlayMode::Start)) return false;
     if (mode != TPlayMode::QueueKeep) RemoveWish(title);
     return true;
 }

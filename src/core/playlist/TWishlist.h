@@ -13,7 +13,6 @@
 
 class Clock;
 class OperatorQuestions;
-class TPlaylistNavigator;
 struct SYSTEM_IMAGE;
 
 // The wishlist ("Wunschliste"): titles the audience asked for, for this run only. A wish keeps
@@ -68,7 +67,7 @@ public:
     // "Ausgewählte Titel abspielen" / double-click (start), "Ausgewählten Titel vorladen"
     // (queue): the wish leaves the list after the load. Ctrl+double-click (keep) leaves it.
     enum class TPlayMode { Start, Queue, QueueKeep };
-    bool Play(int row, TPlayMode mode, TDeckPair& decks, TPlaylistNavigator& navigator);
+    bool Play(int row, TPlayMode mode, TDeckPair& decks);
 
     // The text shown in a cell; "Zuletzt gespielt" follows the title's current last play.
     QString CellText(int row, Column column, const QDateTime& now) const;

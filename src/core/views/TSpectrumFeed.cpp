@@ -3,21 +3,19 @@
 #include "core/decks/TDeckControl.h"
 #include "core/player/TPlayerChannel.h"
 
+#include <QMetaMethod>
+
 TSpectrumFeed::TSpectrumFeed(TDeckControl& decks) : decks_(decks)
 {
     RequestFft = [](TPlayerChannel& channel) { return channel.Fft(); };
-    decks_.OnSpectrum = [this](int, TPlayerChannel& channel) {
-        if (!Visible || ShuttingDown || !OnDrawFrame || !RequestFft) return;
-        const TFft values = RequestFft(channel);
-        OnDrawFrame(values);
-    };
-    decks_.OnClearSpectrum = [this] {
-        if (OnClear) OnClear();
-    };
+    connect(&decks_, &TDeckControl::SpectrumReady, this, [this](int, TPlayerChannel* channel) {
+        if (!Visible || ShuttingDown || !RequestFft ||
+            !isSignalConnected(QMetaMethod::fromSignal(&TSpectrumFeed::FrameReady)))
+            return;
+        const TFft values = RequestFft(*channel);
+        emit FrameReady(values);
+    });
+    connect(&decks_, &TDeckControl::SpectrumCleared, this, &TSpectrumFeed::Cleared);
 }
 
-TSpectrumFeed::~TSpectrumFeed()
-{
-    decks_.OnSpectrum = nullptr;
-    decks_.OnClearSpectrum = nullptr;
-}
+TSpectrumFeed::~TSpectrumFeed() = default;

@@ -5,8 +5,8 @@
 TDeckOnAir TDeckOnAir::Of(const TSinglePlayer& deck)
 {
     if (deck.IsPlaying()) return {TDeckRowState::Playing};
-    if (deck.Paused) return {TDeckRowState::Paused};
-    return {deck.Title ? TDeckRowState::Loaded : TDeckRowState::None};
+    if (deck.IsPaused()) return {TDeckRowState::Paused};
+    return {deck.HasTitle() ? TDeckRowState::Loaded : TDeckRowState::None};
 }
 
 int64_t TDeckOnAir::FrameColour() const

@@ -9,11 +9,11 @@ TNowPlaying TNowPlaying::Of(const TDeckControl& decks)
     const TSinglePlayer* onAir = nullptr;
     for (int i = 0; i < 2 && !onAir; ++i) {
         const TSinglePlayer& deck = decks.Deck(i);
-        if (deck.IsPlaying() || deck.Paused) onAir = &deck;
+        if (deck.IsActive()) onAir = &deck;
     }
     if (!onAir) return now;
     now.status = onAir->IsPlaying() ? TStatus::Playing : TStatus::Paused;
-    const TPlayerTitle* title = onAir->Title.Get();
+    const TPlayerTitle* title = onAir->Title();
     if (!title) return now;
     now.hasTitle = true;
     now.title = title->GetTitle();
@@ -21,7 +21,7 @@ TNowPlaying TNowPlaying::Of(const TDeckControl& decks)
     now.album = title->GetAlbum();
     now.fileName = title->FileName;
     now.lengthUs = int64_t(double(title->Length) * 1e6);
-    now.positionUs = onAir->Channel ? int64_t(onAir->Channel->Position() * 1e6) : 0;
+    now.positionUs = int64_t(onAir->Position() * 1e6);
     return now;
 }
 

@@ -8,10 +8,10 @@ void TTransportKeys::PauseKey()
 {
     TSinglePlayer& deck1 = decks_.Deck(0);
     TSinglePlayer& deck2 = decks_.Deck(1);
-    const auto active = [](const TSinglePlayer& deck) { return deck.IsPlaying() || deck.Paused; };
+    const auto active = [](const TSinglePlayer& deck) { return deck.IsActive(); };
     TSinglePlayer* deck = active(deck1) ? &deck1 : active(deck2) ? &deck2 : nullptr;
     // Through the pause command, so the button shows the decks and a cross-fade is left alone.
-    if (deck) decks_.Pause(!deck->Paused);
+    if (deck) decks_.Pause(!deck->IsPaused());
     if (OnClearDisplays) OnClearDisplays();
 }
 

@@ -100,12 +100,6 @@ TDMMain::TDMMain(QStringList arguments, TEnvironment environment, QWidget* paren
     ClockTimer = new QTimer(this);
     ClockTimer->setInterval(500);
     connect(ClockTimer, &QTimer::timeout, this, &TDMMain::ClockTimerTimer);
-    FadeTimer = new QTimer(this);
-    FadeTimer->setInterval(10);
-    MuteTimer = new QTimer(this);
-    MuteTimer->setInterval(50);
-    JingleMuteTimer = new QTimer(this);
-    JingleMuteTimer->setInterval(50);
 
     CreatePanels();
     ClockMatrix = new TLcdMatrix(12, 2, Panel(QStringLiteral("ClockPanel")));
@@ -420,7 +414,7 @@ void TDMMain::ConnectMusicDb()
     // The decks' folder buttons show where their title lies.
     for (int deck = 0; deck < 2; ++deck) {
         connect(DeckPanels[size_t(deck)], &TDeckPanel::FolderClicked, this, [this, deck] {
-            TPlayerTitle* title = core_->Decks().Deck(deck).Title.Get();
+            TPlayerTitle* title = core_->Decks().Deck(deck).Title();
             if (!title) return;
             Panel(QStringLiteral("NavigatorPanel"))->show();
             Navigator->ShowFolders();
@@ -542,13 +536,13 @@ void TDMMain::ApplyPlaylistSettings()
     grid->OnColumnsChosen = [&system](const std::array<bool, 12>& switches) {
         system.PlaylistColumns = switches;
     };
-    core_->ActPlayList().OnChanged = [this] {
+    connect(&core_->ActPlayList(), &TCurrentPlaylist::RowsChanged, this, [this] {
         ActPlaylist->Grid->SyncFromList();
         statusPanels_[1]->setText(core_->ActPlayList().SummaryText());
-    };
-    core_->ActPlayList().OnScrollTo = [this](int row) {
+    });
+    connect(&core_->ActPlayList(), &TCurrentPlaylist::ScrollTo, this, [this](int row) {
         ActPlaylist->Grid->scrollTo(ActPlaylist->Grid->Model().index(row - 1, 1));
-    };
+    });
     statusPanels_[1]->setText(core_->ActPlayList().SummaryText());
     grid->ResolveTitles = [this](const QStringList& paths) {
         return core_->TitlesOfPaths(paths, TOutsideFiles::Skip);
@@ -558,7 +552,6 @@ void TDMMain::ApplyPlaylistSettings()
 
 void TDMMain::SaveWindowState()
 {
-    FadeTimer->stop();
     SaveLastLayout();
     core_->Settings().Controls.ActPlayList = ActPlaylist->Grid->ColumnLayout();
     MusicDb->SaveSettings();

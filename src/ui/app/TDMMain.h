@@ -58,9 +58,6 @@ public:
 
     QTimer* AlphaBlendTimer = nullptr;
     QTimer* ClockTimer = nullptr;
-    QTimer* FadeTimer = nullptr;
-    QTimer* MuteTimer = nullptr;
-    QTimer* JingleMuteTimer = nullptr;
     TLcdMatrix* ClockMatrix = nullptr;
     TActPlaylistPanel* ActPlaylist = nullptr;
     std::array<TDeckPanel*, 2> DeckPanels = {};
@@ -153,6 +150,8 @@ private:
     void ShowTitleFolder(TPlayerTitle* title);
     void CreateRatingBoxes();
     void ShowActiveRating(int note);
+    // Something on air failed: a message the show does not wait for, and the status bar.
+    void ShowOnAirWarning(const QString& text);
     void ShowVolume(const TVolumeRamps::TView& view);
     // Mute, Leise and Normal down as the ramp that holds the volume.
     void ShowRampButtons();

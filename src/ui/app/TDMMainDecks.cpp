@@ -17,8 +17,10 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLayout>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QSlider>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 
@@ -56,10 +58,7 @@ void TDMMain::CreateTransport()
         QAction* a = TRibbon::NewCommand(this, QString::fromLatin1(name), text, QIcon(), hint);
         TRibbon::SetTintedIcon(a, icon);
         a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, kind] {
-            core_->Decks().StartRamp(kind);
-            ShowVolume(core_->Decks().VolumeView());
-        });
+        connect(a, &QAction::triggered, this, [this, kind] { core_->Decks().StartRamp(kind); });
         volume->AddSmallAction(a);
     };
     ramp(QStringLiteral("Mute   "), "MuteBtn", QStringLiteral("Lautstärke herabsetzen (MUTE)"),
@@ -136,10 +135,6 @@ void TDMMain::ShowVolume(const TVolumeRamps::TView& view)
     const QSignalBlocker block(Volume);
     Volume->setValue(view.volume);
     Volume->setEnabled(view.enabled);
-    if (view.ramping)
-        MuteTimer->start();
-    else
-        MuteTimer->stop();
     ShowRampButtons();
 }
 
@@ -175,38 +170,33 @@ void TDMMain::BindDecks()
     CreateTransport();
     CreateRatingBoxes();
     TDeckControl& decks = core_->Decks();
-    decks.OnShowRating = [this](int note) { ShowActiveRating(note); };
-    decks.OnShowTitle = [this](int deck, TPlayerTitle* title) {
+    connect(&decks, &TDeckControl::RatingShown, this, [this](int note) { ShowActiveRating(note); });
+    connect(&decks, &TDeckControl::TitleShown, this, [this](int deck, TPlayerTitle* title) {
         DeckPanels[size_t(deck)]->ShowTitle(title, title ? TakeCover(title) : QByteArray());
-    };
-    decks.OnShowPosition = [this](int deck, double position, double length) {
-        DeckPanels[size_t(deck)]->ShowPosition(position, length);
-    };
-    decks.OnShowLevel = [this](int deck, uint32_t level) {
-        DeckPanels[size_t(deck)]->ShowLevel(level);
-    };
-    decks.OnPauseButton = [this](bool down) {
+    });
+    connect(&decks, &TDeckControl::PositionShown, this,
+            [this](int deck, double position, double length) {
+                DeckPanels[size_t(deck)]->ShowPosition(position, length);
+            });
+    connect(&decks, &TDeckControl::LevelShown, this,
+            [this](int deck, quint32 level) { DeckPanels[size_t(deck)]->ShowLevel(level); });
+    connect(&decks, &TDeckControl::PauseButtonShown, this, [this](bool down) {
         const QSignalBlocker block(PauseBtn);
         PauseBtn->setChecked(down);
-    };
-    decks.OnRepaint = [this] {
+    });
+    connect(&decks, &TDeckControl::RepaintNeeded, this, [this] {
         ActPlaylist->Grid->viewport()->update();
         ShowDeckStates();
-    };
-    decks.OnFadeStarted = [this] { FadeTimer->start(); };
-    connect(FadeTimer, &QTimer::timeout, this, [this] {
-        const double x = core_->Decks().FadeTimerTick();
-        if (x >= 100.0) {
-            Fader->Chart->SetCrossHair(0);
-            FadeTimer->stop();
-        } else {
-            Fader->Chart->SetCrossHair(x);
-        }
     });
-    connect(MuteTimer, &QTimer::timeout, this, [this] {
-        core_->Decks().MuteTimerTick();
-        ShowVolume(core_->Decks().VolumeView());
-    });
+    // The core keeps the fade's time; the chart only shows where it stands.
+    connect(&decks, &TDeckControl::FadeChartMoved, this,
+            [this](double percent) { Fader->Chart->SetCrossHair(percent); });
+    connect(&decks, &TDeckControl::VolumeShown, this,
+            [this](const TVolumeRamps::TView& view) { ShowVolume(view); });
+    connect(&decks, &TDeckControl::StatusNotice, this,
+            [this](const QString& text) { statusBar()->showMessage(text, 4000); });
+    connect(&decks, &TDeckControl::OperatorWarning, this,
+            [this](const QString& text) { ShowOnAirWarning(text); });
     for (int deck = 0; deck < 2; ++deck) {
         connect(DeckPanels[size_t(deck)], &TDeckPanel::PlayClicked, this,
                 [this, deck] { core_->Decks().DeckPlay(deck); });
@@ -224,4 +214,14 @@ void TDMMain::BindDecks()
         core_->Decks().PlayRow(row, startNow);
     };
     ActPlaylist->Grid->OnCtrlEnter = [this] { core_->Decks().CtrlEnter(); };
+}
+
+void TDMMain::ShowOnAirWarning(const QString& text)
+{
+    statusBar()->showMessage(text);
+    // Not modal: the show goes on while the operator reads it.
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Duomix"), text,
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }

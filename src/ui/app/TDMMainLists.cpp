@@ -40,7 +40,7 @@ void TDMMain::BindLists()
         core_->Wishlist().AddToWishlist(core_->TitlesOfPaths(paths, TOutsideFiles::Skip));
     };
     Wishlist->OnPlay = [this](int row, TWishlist::TPlayMode mode) {
-        core_->Wishlist().Play(row, mode, core_->Decks(), core_->Navigator());
+        core_->Wishlist().Play(row, mode, core_->Decks());
         ActPlaylist->Grid->viewport()->update();
     };
     Wishlist->OnShowFolder = [this](TPlayerTitle* title) { ShowTitleFolder(title); };
@@ -67,7 +67,7 @@ void TDMMain::BindLists()
     History = new THistoryPanel(history, Panel(QStringLiteral("HistoryPanel")));
     Panel(QStringLiteral("HistoryPanel"))->setWidget(History);
     History->OnPlay = [this](int row, bool start) {
-        core_->History().Play(row, start, core_->Decks(), core_->Navigator());
+        core_->History().Play(row, start, core_->Decks());
         ActPlaylist->Grid->viewport()->update();
     };
     History->OnShowFolder = [this](TPlayerTitle* title) { ShowTitleFolder(title); };
@@ -76,7 +76,6 @@ void TDMMain::BindLists()
     Jingles = new TJinglePanel(core_->Jingles(), core_->Jingle(),
                                Panel(QStringLiteral("JingleplayerPanel")));
     Panel(QStringLiteral("JingleplayerPanel"))->setWidget(Jingles);
-    Jingles->UseMuteTimer(JingleMuteTimer);
     Jingles->ResolveTitles = [this](const QStringList& paths) {
         return core_->TitlesOfPaths(paths, TOutsideFiles::Skip);
     };
@@ -90,11 +89,9 @@ void TDMMain::BindLists()
     };
 
     // A deck's state changes the wishes' row colours.
-    const auto previous = core_->Decks().OnRepaint;
-    core_->Decks().OnRepaint = [this, previous] {
-        if (previous) previous();
+    connect(&core_->Decks(), &TDeckControl::RepaintNeeded, this, [this] {
         if (Wishlist) Wishlist->Grid->viewport()->update();
-    };
+    });
 }
 
 void TDMMain::ApplyListsSettings()

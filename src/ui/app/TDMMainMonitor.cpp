@@ -37,20 +37,20 @@ void TDMMain::BindMonitor()
     dock->setWidget(Monitor);
     // Like every player control: usable once the start-up has finished.
     Monitor->setEnabled(false);
-    monitor.OnBringForward = [dock] { BringForward(dock); };
-    monitor.OnShowWishlist = [this] { BringForward(Panel(QStringLiteral("WishlistPanel"))); };
-    monitor.OnShowCover = [this](TPlayerTitle* title) {
+    connect(&monitor, &TMonitor::BringForward, this, [dock] { BringForward(dock); });
+    connect(&monitor, &TMonitor::WishlistShown, this,
+            [this] { BringForward(Panel(QStringLiteral("WishlistPanel"))); });
+    connect(&monitor, &TMonitor::CoverShown, this, [this](TPlayerTitle* title) {
         Monitor->ShowCover(title ? TakeCover(title) : QByteArray());
-    };
+    });
     const auto preListen = [&monitor](TPlayerTitle* title) { monitor.PreListen(title); };
     MusicDb->OnPreListen = preListen;
     ActPlaylist->OnPreListen = preListen;
     Wishlist->OnPreListen = preListen;
     Jingles->OnPreListen = preListen;
     for (int deck = 0; deck < 2; ++deck) {
-        connect(DeckPanels[size_t(deck)], &TDeckPanel::MonitorClicked, this, [this, deck] {
-            core_->Monitor().PreListen(core_->Decks().Deck(deck).Title.Get());
-        });
+        connect(DeckPanels[size_t(deck)], &TDeckPanel::MonitorClicked, this,
+                [this, deck] { core_->Monitor().PreListen(core_->Decks().Deck(deck).Title()); });
     }
 
     QDockWidget* spectrumDock = Panel(QStringLiteral("SpectrumPanel"));
@@ -58,10 +58,9 @@ void TDMMain::BindMonitor()
     spectrumDock->setWidget(Spectrum);
     Spectrum->SkinName = [this] { return core_->Settings().Controls.Skin; };
     TSpectrumFeed& feed = core_->Spectrum();
-    feed.OnDrawFrame = [this](std::span<const float> magnitudes) {
-        Spectrum->DrawFrame(magnitudes);
-    };
-    feed.OnClear = [this] { Spectrum->Clear(); };
+    connect(&feed, &TSpectrumFeed::FrameReady, this,
+            [this](std::span<const float> magnitudes) { Spectrum->DrawFrame(magnitudes); });
+    connect(&feed, &TSpectrumFeed::Cleared, this, [this] { Spectrum->Clear(); });
 }
 
 void TDMMain::StartMonitor()
@@ -81,12 +80,8 @@ void TDMMain::UnbindMonitor()
 {
     TSpectrumFeed& feed = core_->Spectrum();
     feed.Visible = false;
-    feed.OnDrawFrame = nullptr;
-    feed.OnClear = nullptr;
-    TMonitor& monitor = core_->Monitor();
-    monitor.OnBringForward = nullptr;
-    monitor.OnShowWishlist = nullptr;
-    monitor.OnShowCover = nullptr;
+    disconnect(&feed, nullptr, this, nullptr);
+    disconnect(&core_->Monitor(), nullptr, this, nullptr);
     delete Monitor;
     Monitor = nullptr;
 }

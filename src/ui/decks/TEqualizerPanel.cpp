@@ -164,7 +164,7 @@ TEqualizerPanel::TEqualizerPanel(TDspControls& dsp, QWidget* parent) : QWidget(p
     layout->addLayout(top);
     layout->addLayout(bands, 1);
     layout->addLayout(presets);
-    dsp_.OnPositionsChanged = [this] { ShowPositions(); };
+    connect(&dsp_, &TDspControls::PositionsChanged, this, [this] { ShowPositions(); });
     dsp_.SetPitchRange(PitchValue->minimum(), PitchValue->maximum());
     FillPresets(-1);
     ShowPositions();

@@ -164,8 +164,9 @@ TJinglePanel::TJinglePanel(TJingleList& cards, TJinglePlayer& player, QWidget* p
     controls_ = new TSideControls(
         player_,
         {JpPosition, JpVolume, JpPause, JingleTitle, JingleLeftChannel, JingleRightChannel}, this);
-    player_.OnChanged = [this] { ShowView(); };
-    player_.OnShowLevel = [this](uint32_t level) { controls_->ShowLevel(level); };
+    connect(&player_, &TSidePlayer::ViewChanged, this, [this] { ShowView(); });
+    connect(&player_, &TSidePlayer::LevelShown, this,
+            [this](quint32 level) { controls_->ShowLevel(level); });
 
     connect(JpPlay, &QToolButton::clicked, this, [this] { player_.PlayButton(); });
     connect(JpStop, &QToolButton::clicked, this, [this] { player_.StopButton(); });
@@ -200,14 +201,6 @@ TJinglePanel::TJinglePanel(TJingleList& cards, TJinglePlayer& player, QWidget* p
 TJinglePanel::~TJinglePanel()
 {
     cards_.OnChanged = nullptr;
-    player_.OnChanged = nullptr;
-    player_.OnShowLevel = nullptr;
-}
-
-void TJinglePanel::UseMuteTimer(QTimer* timer)
-{
-    muteTimer_ = timer;
-    connect(timer, &QTimer::timeout, this, [this] { player_.MuteTimerTick(); });
 }
 
 int TJinglePanel::FocusedCard() const
@@ -235,9 +228,5 @@ void TJinglePanel::ShowView()
     const TJinglePlayer::TView& view = player_.View();
     controls_->Show(view);
     JpVolumeShown->setText(QString::number(100 - view.selectionStart));
-    if (muteTimer_) {
-        if (view.muteTimerRunning && !muteTimer_->isActive()) muteTimer_->start();
-        if (!view.muteTimerRunning) muteTimer_->stop();
-    }
     JingleGrid->viewport()->update();
 }

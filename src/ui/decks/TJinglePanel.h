@@ -29,7 +29,6 @@ public:
     ~TJinglePanel() override;
 
     // The timer that runs the soft mute (50 ms).
-    void UseMuteTimer(QTimer* timer);
     int FocusedCard() const;
     void Refresh();
     void ShowView();
@@ -68,5 +67,4 @@ private:
     TJingleList& cards_;
     TJinglePlayer& player_;
     TSideControls* controls_ = nullptr;
-    QTimer* muteTimer_ = nullptr;
 };

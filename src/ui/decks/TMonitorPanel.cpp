@@ -115,8 +115,9 @@ TMonitorPanel::TMonitorPanel(TMonitor& monitor, QWidget* parent)
                                   {MonitorPosition, MonitorVolume, MonitorPause, MonitorTitle,
                                    MonitorLeftChannel, MonitorRightChannel},
                                   this);
-    monitor_.OnChanged = [this] { ShowView(); };
-    monitor_.OnShowLevel = [this](uint32_t level) { controls_->ShowLevel(level); };
+    connect(&monitor_, &TSidePlayer::ViewChanged, this, [this] { ShowView(); });
+    connect(&monitor_, &TSidePlayer::LevelShown, this,
+            [this](quint32 level) { controls_->ShowLevel(level); });
     connect(MonitorPlay, &QToolButton::clicked, this, [this] { monitor_.PlayButton(); });
     connect(MonitorStop, &QToolButton::clicked, this, [this] { monitor_.StopButton(); });
     connect(FadeInMonitor, &QToolButton::clicked, this, [this] { monitor_.FadeInMonitor(); });
@@ -127,11 +128,7 @@ TMonitorPanel::TMonitorPanel(TMonitor& monitor, QWidget* parent)
     ShowView();
 }
 
-TMonitorPanel::~TMonitorPanel()
-{
-    monitor_.OnChanged = nullptr;
-    monitor_.OnShowLevel = nullptr;
-}
+TMonitorPanel::~TMonitorPanel() = default;
 
 void TMonitorPanel::ShowView()
 {

@@ -111,7 +111,7 @@ TActPlayListView::TActPlayListView(TCurrentPlaylist& list, TPlaylistFill& fill, 
     });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                list_.CurrentRow = current.isValid() ? current.row() + 1 : 0;
+                list_.SetCurrentRow(current.isValid() ? current.row() + 1 : 0);
             });
     ApplyFont(fontSize_, bold_, italic_);
 }
@@ -190,16 +190,17 @@ void TActPlayListView::SyncFromList()
     if (verticalHeader()->count() == list_.DataRowCount()) {
         model_->RefreshCells();
         const QModelIndex current = currentIndex();
-        if (list_.IsDataRow(list_.CurrentRow) &&
-            (!current.isValid() || current.row() != list_.CurrentRow - 1)) {
-            setCurrentIndex(model_->index(list_.CurrentRow - 1, 1));
+        if (list_.IsDataRow(list_.CurrentRow()) &&
+            (!current.isValid() || current.row() != list_.CurrentRow() - 1)) {
+            setCurrentIndex(model_->index(list_.CurrentRow() - 1, 1));
         }
         return;
     }
     const int scroll = verticalScrollBar()->value();
     const int sideways = horizontalScrollBar()->value();
     model_->Refresh();
-    if (list_.IsDataRow(list_.CurrentRow)) setCurrentIndex(model_->index(list_.CurrentRow - 1, 1));
+    if (list_.IsDataRow(list_.CurrentRow()))
+        setCurrentIndex(model_->index(list_.CurrentRow() - 1, 1));
     verticalScrollBar()->setValue(scroll);
     horizontalScrollBar()->setValue(sideways);
 }
@@ -322,7 +323,7 @@ void TActPlayListView::keyPressEvent(QKeyEvent* event)
     if (mods == Qt::ControlModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
         if (OnCtrlEnter) OnCtrlEnter();
     } else if (mods == Qt::ControlModifier && key == Qt::Key_Space) {
-        if (OnPlayRow) OnPlayRow(list_.CurrentRow, false);
+        if (OnPlayRow) OnPlayRow(list_.CurrentRow(), false);
     } else if (mods == Qt::ControlModifier && (key == Qt::Key_Up || key == Qt::Key_Down)) {
         const std::vector<int> moved = key == Qt::Key_Up ? list_.MoveSelectedUp(SelectedRows())
                                                          : list_.MoveSelectedDown(SelectedRows());

@@ -42,16 +42,16 @@ TEST(CurrentPlaylistStart, LastPlaylistNextIndexDecksAndAutoSave)
     TCurrentPlaylist& list = core.ActPlayList();
     ASSERT_EQ(list.DataRowCount(), 3);
     EXPECT_EQ(list.TitleAt(2)->Title, QString("B"));
-    EXPECT_EQ(list.NextIndex, 3);
-    EXPECT_EQ(core.Deck1().Title.Get(), list.TitleAt(2));
-    EXPECT_EQ(list.CurrentRow, 2);
+    EXPECT_EQ(core.Navigator().NextIndex(), 3);
+    EXPECT_EQ(core.Deck1().Title(), list.TitleAt(2));
+    EXPECT_EQ(list.CurrentRow(), 2);
 
     rig.questions.Script(kAnswerYes);
     ASSERT_TRUE(list.RemoveSelected({1}));
     EXPECT_EQ(
         ReadAll(data + "/DM_PL.dmp"),
         QString("[~~LAST~~]\r\nFavorite=1\r\nTitle_0=%1\r\nTitle_1=/m/c.mp3\r\n").arg(b).toUtf8());
-    EXPECT_EQ(list.NextIndex, 2);
+    EXPECT_EQ(core.Navigator().NextIndex(), 2);
 
     rig.questions.Script(kAnswerYes);
     ASSERT_TRUE(core.FormCloseQuery());
@@ -73,11 +73,11 @@ TEST(CommandLineFile, PlaysAsTemporaryTitleAndIsFreedAtStop)
 
     core->SetCommandLine({rig.dir.filePath("fehlt.mp3")});
     core->PlayCommandLineFile();
-    EXPECT_FALSE(core->Deck1().Title);
+    EXPECT_FALSE(core->Deck1().Title());
 
     core->SetCommandLine({tone});
     core->PlayCommandLineFile();
-    const TTitleRef title = core->Deck1().Title;
+    const TTitleRef title = core->Deck1().Title();
     ASSERT_TRUE(title);
     EXPECT_TRUE(title->Temporary);
     EXPECT_TRUE(core->Deck1().IsPlaying());
@@ -85,7 +85,7 @@ TEST(CommandLineFile, PlaysAsTemporaryTitleAndIsFreedAtStop)
 
     core->Deck1().Stop(true);
     EXPECT_FALSE(title);  // freed, and no holder points at it
-    EXPECT_FALSE(core->Deck1().Title);
+    EXPECT_FALSE(core->Deck1().Title());
 }
 
 }  // namespace
@@ -108,7 +108,7 @@ TEST(ActiveTitleNote, RatesTheActiveTitle)
     WriteAll(data + "/DM_PL.dmp", QString("[~~LAST~~]\r\nTitle_0=%1\r\n").arg(song).toUtf8());
     const auto core = rig.Start();
     EXPECT_FALSE(core->SetActiveTitleNote(4));  // nothing plays
-    core->ActPlayList().CurrentRow = 1;
+    core->ActPlayList().SetCurrentRow(1);
     core->Decks().PlayButton();
     ASSERT_TRUE(core->ActiveTitle());
     ASSERT_TRUE(core->SetActiveTitleNote(4));

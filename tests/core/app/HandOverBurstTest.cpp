@@ -52,16 +52,13 @@ TEST(HandOverBurst, EveryFileReachesADeckAndTheListGoesOn)
         rig.clock.Advance(int64_t(owedMs));
         owedMs -= double(int64_t(owedMs));
         core->PlayerPoller().Tick();
-        if (decks.IsFading()) decks.FadeTimerTick();
     };
     QStringList started;
     for (TSinglePlayer* deck : {&core->Deck1(), &core->Deck2()}) {
-        auto handler = deck->OnStateChange;
-        deck->OnStateChange = [&started, handler](TSinglePlayer& d, int code) {
-            if (code == TSinglePlayer::kStarted && d.Title)
-                started << QFileInfo(d.Title->FileName).completeBaseName();
-            handler(d, code);
-        };
+        QObject::connect(deck, &TSinglePlayer::StateChanged, [&started, deck](TPlayerEvent e) {
+            if (e == TPlayerEvent::Started && deck->Title())
+                started << QFileInfo(deck->Title()->FileName).completeBaseName();
+        });
     }
 
     core->PlayHandedOverFile(data + "/s0.mp3");

@@ -35,7 +35,6 @@ std::unique_ptr<TDMCore> StartWithPlayLog(CoreRig& rig)
         rig.clock.Advance(int64_t(*owedMs));
         *owedMs -= double(int64_t(*owedMs));
         polled->PlayerPoller().Tick();
-        if (polled->Decks().IsFading()) polled->Decks().FadeTimerTick();
     };
     for (const char* name : {"five.wav", "tone.wav", "tone.mp3", "tone.ogg", "tone.m4a"}) {
         auto record = std::make_unique<TPlayerTitle>();

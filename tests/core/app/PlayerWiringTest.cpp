@@ -8,11 +8,12 @@
 namespace {
 
 // A player on a device that is not open (the monitor on its own card): its own device is opened
-// afresh, while the main device, which the decks play on, is left as it is.
-TEST(PlayerWiring, RefusedPlayReopensThePlayersOwnDeviceAndTheEndHandlingFollows)
+// afresh, while the main device, which the decks play on, is left as it is. The refused start is
+// reported as such, not as a start that ends at once.
+TEST(PlayerWiring, RefusedPlayReopensThePlayersOwnDeviceAndIsReported)
 {
     PlayerRig rig;
-    rig.player->Device = 3;  // never opened
+    rig.player->SetDevice(3);  // never opened
     rig.Load("five.wav");
     ASSERT_TRUE(rig.Device().OnBlock);
     rig.player->Play();
@@ -21,7 +22,7 @@ TEST(PlayerWiring, RefusedPlayReopensThePlayersOwnDeviceAndTheEndHandlingFollows
     EXPECT_FALSE(rig.player->IsPlaying());
     rig.clock.Advance(TSinglePlayer::kPollMs);
     rig.poller.Tick();
-    EXPECT_EQ(rig.codes, (std::vector<int>{2, 4, 5, 1}));
+    EXPECT_EQ(rig.codes, (std::vector<int>{int(TPlayerEvent::Refused)}));
 }
 
 TEST(PlayerWiring, DeviceListStartsWithTheDefaultDevice)
@@ -42,23 +43,23 @@ TEST(PlayerWiring, CoreOwnsFourPlayersOpensTheMainDeviceAndStopsThemSilentlyAtCl
     const auto started = rig.Start(AudioEngine::Mode::Null);
     TDMCore& core = *started;
     ASSERT_NE(core.Audio().Device(core.IniImage().System.SoundDevice), nullptr);
-    EXPECT_TRUE(core.Deck1().AutoFade);
-    EXPECT_TRUE(core.Deck2().AutoFade);
-    EXPECT_FALSE(core.JinglePlayer().AutoFade);
-    EXPECT_FALSE(core.MonitorPlayer().AutoFade);
+    EXPECT_TRUE(core.Deck1().AutoFade());
+    EXPECT_TRUE(core.Deck2().AutoFade());
+    EXPECT_FALSE(core.JinglePlayer().AutoFade());
+    EXPECT_FALSE(core.MonitorPlayer().AutoFade());
 
     TPlayerTitle title;
     title.FileName = AudioFixtures::Path("five.wav");
     core.Deck1().SetTitle(&title);
     std::vector<int> codes;
-    core.Deck1().OnStateChange = [&](TSinglePlayer&, int code) { codes.push_back(code); };
+    QObject::connect(&core.Deck1(), &TSinglePlayer::StateChanged,
+                     [&](TPlayerEvent e) { codes.push_back(int(e)); });
     core.Deck1().Play();
     EXPECT_TRUE(core.Deck1().IsPlaying());
     core.DmClose();
     EXPECT_FALSE(core.Deck1().IsPlaying());
-    EXPECT_FALSE(core.Deck1().OnStateChange);
     EXPECT_EQ(codes, (std::vector<int>{2, 4})) << "stopped without the stopped event";
-    EXPECT_FALSE(core.Deck1().Channel->Stream) << "the decks were unloaded";
+    EXPECT_FALSE(core.Deck1().Channel().Stream()) << "the decks were unloaded";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "core/audio/OfflineDevice.h"
 #include "core/base/Logging.h"
 #include "core/decks/TDeckControl.h"
+#include "core/decks/TDspControls.h"
 #include "core/player/TSinglePlayer.h"
 #include "support/AudioFixtures.h"
 #include "support/CoreRig.h"
@@ -241,7 +242,7 @@ TEST(TDMCore, AnExportedFilePlaysItsDatabaseTitleOrATemporaryOne)
 
     TSinglePlayer& idle = core->Deck1().IsPlaying() ? core->Deck2() : core->Deck1();
     ASSERT_TRUE(core->PlayFileCrossfaded(known->FileName));
-    EXPECT_EQ(idle.Title.Get(), known) << "the database's record, into the idle deck";
+    EXPECT_EQ(idle.Title(), known) << "the database's record, into the idle deck";
 }
 
 TEST(TDMCore, TheExtendedFilterSwitchIsStoredAtOnce)
@@ -267,7 +268,7 @@ TSinglePlayer* PlayFiveSeconds(TDMCore& core)
     core.MusicDB().AddTitle(record);
     core.MusicDB().CommitNewTitles();
     if (!core.PlayFileCrossfaded(five->FileName)) return nullptr;
-    return core.Deck1().Title.Get() == five ? &core.Deck1() : &core.Deck2();
+    return core.Deck1().Title() == five ? &core.Deck1() : &core.Deck2();
 }
 
 // The operator picks another sound card while a title plays: it goes on there where it was,
@@ -281,16 +282,16 @@ TEST(TDMCore, AMainDeviceChangeWhilePlayingResumesAtTheSamePosition)
     TSinglePlayer& deck = *playing;
     core->Audio().Offline(-1)->Render(1500);
     ASSERT_TRUE(deck.IsPlaying());
-    const double before = deck.Channel->Position();
+    const double before = deck.Channel().Position();
     const size_t historyLines = core->History().Items().size();
 
     ASSERT_TRUE(core->ChangeMainDevice(0));
-    EXPECT_EQ(deck.Device, 0);
+    EXPECT_EQ(deck.Device(), 0);
     EXPECT_TRUE(deck.IsPlaying());
-    EXPECT_NEAR(deck.Channel->Position(), before, 0.05);
+    EXPECT_NEAR(deck.Channel().Position(), before, 0.05);
     EXPECT_EQ(core->History().Items().size(), historyLines);
     core->Audio().Offline(0)->Render(1000);
-    EXPECT_NEAR(deck.Channel->Position(), before + 1.0, 0.1) << "it plays on the new card";
+    EXPECT_NEAR(deck.Channel().Position(), before + 1.0, 0.1) << "it plays on the new card";
     EXPECT_EQ(core->Settings().Ini.System.SoundDevice, 0);
 }
 
@@ -314,11 +315,40 @@ TEST(TDMCore, OptionsWithOnlyAnotherPreListeningCardLeaveTheDecksAlone)
     core->Settings().Ini.System.PreDevice = 0;
     core->ApplyOptions(before);
     EXPECT_TRUE(deck.IsPlaying());
-    EXPECT_EQ(deck.Device, -1);
+    EXPECT_EQ(deck.Device(), -1);
     EXPECT_EQ(core->History().Items().size(), historyLines);
     core->Audio().Offline(-1)->Render(500);
-    EXPECT_NEAR(deck.Channel->Position(), 1.5, 0.1);
+    EXPECT_NEAR(deck.Channel().Position(), 1.5, 0.1);
     EXPECT_EQ(SettingsStore(rig.Env().SettingsFile()).ReadInteger("System", "PreDevice", -1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A stored pitch beyond the default range survives a start: the stored range is applied before
+// the stored value, also when the window's pitch bar gave its own range first.
+TEST(TDMCore, AStoredPitchBeyondOneSemitoneSurvivesAStart)
+{
+    struct Case {
+        int rangeIndex;
+        int storedPitch;  // hundredths of a semitone
+        int shown;
+    };
+    for (const Case& c : {Case{3, 150, 150}, Case{6, -520, -520}, Case{0, 150, 50}}) {
+        CoreRig rig;
+        {
+            SettingsStore store(rig.Env().SettingsFile());
+            store.WriteInteger("System", "PichRange", c.rangeIndex);
+            store.WriteInteger("System\\DSP", "Pitch", c.storedPitch);  // the bar's position
+        }
+        auto core = std::make_unique<TDMCore>(
+            TDMCore::Services{rig.questions, rig.progress, rig.wait, rig.pump, rig.clock},
+            rig.Env(), TSettingsDefaults::Designed(), AudioEngine::Mode::Null);
+        core->Dsp().SetPitchRange(-100, 100);  // the window's bar before the settings are read
+        core->FormShow();
+        EXPECT_EQ(core->Dsp().Positions().Pitch, c.shown) << c.rangeIndex;
+    }
 }
 
 }  // namespace

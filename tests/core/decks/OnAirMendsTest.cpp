@@ -38,7 +38,7 @@ TEST_P(CommandDuringFade, IsIgnoredAndTheNextThreeCrossFadesRunNormally)
         if (t.deck1->IsPlaying() && t.deck2->IsPlaying()) bothPlayingMs += now - last;
         last = now;
     };
-    t.list.CurrentRow = 1;
+    t.list.SetCurrentRow(1);
     t.decks->PlayButton();
     ASSERT_TRUE(t.RenderUntil([&] { return t.decks->IsFading(); }, 4000));
     t.Render(int(row.share * 2000));
@@ -55,21 +55,20 @@ TEST_P(CommandDuringFade, IsIgnoredAndTheNextThreeCrossFadesRunNormally)
     EXPECT_EQ(t.deck2->IsPlaying(), d2);
     EXPECT_EQ(t.Held(*t.deck1), h1);
     EXPECT_EQ(t.Held(*t.deck2), h2);
-    EXPECT_FALSE(t.deck1->Paused || t.deck2->Paused);
+    EXPECT_FALSE(t.deck1->IsPaused() || t.deck2->IsPaused());
     EXPECT_FALSE(t.decks->PauseDown()) << "the pause button shows the decks, not the click";
-    EXPECT_FALSE(t.deck1->StoppedByUser);
     EXPECT_NEAR(t.deck1->Position(), p1, 0.05);
 
     // The next three cross-fades: T2 .. T5 start 4 s apart, each once, in order.
     ASSERT_TRUE(t.RenderUntil([&] { return t.Started().size() >= 5; }, 20000));
     EXPECT_EQ(t.Started().join(' '), QString("T1 T2 T3 T4 T5"));
-    const auto starts = t.TimesOf(TSinglePlayer::kStarted);
+    const auto starts = t.TimesOf(int(TPlayerEvent::Started));
     for (size_t i = 1; i < 5; ++i) EXPECT_NEAR(double(starts[i] - starts[i - 1]), 4000.0, 60.0);
     // Both decks sound together only in the second half of each fade: 4 x 1 s.
     t.Render(1200);
     EXPECT_LE(bothPlayingMs, 4 * 1000 + 4 * 60);
     EXPECT_GE(bothPlayingMs, 4 * 1000 - 4 * 60);
-    EXPECT_FALSE(t.deck1->Paused || t.deck2->Paused);
+    EXPECT_FALSE(t.deck1->IsPaused() || t.deck2->IsPaused());
 }
 
 INSTANTIATE_TEST_SUITE_P(Mend1, CommandDuringFade,
@@ -94,10 +93,7 @@ TEST_P(PlayerStopMidFade, ClearsTheFadeState)
     rig.player->FadeOut(row.fadeMs);
     rig.Render(row.stopAfterMs);
     rig.player->Stop(false);
-    EXPECT_FALSE(rig.player->FadeRunning);
-    EXPECT_FALSE(rig.player->NextSignalled);
-    EXPECT_FALSE(rig.player->FadePointReached);
-    EXPECT_EQ(rig.player->FadeStartTick, 0u);
+    EXPECT_FALSE(rig.player->FadePointReached());
     rig.codes.clear();
     rig.player->SetVolume(80);  // as every deck start does
     rig.player->Play();
@@ -125,7 +121,7 @@ TEST_P(PlayEmptySource, StartsNothing)
     OnAirRig t(3);
     TPlaylistFill fill(t.list);
     fill.OnPlayFromFirstRow = [&] { t.decks->PlayFromFirstRow(); };
-    t.list.CurrentRow = 2;
+    t.list.SetCurrentRow(2);
     t.decks->PlayButton();  // T2 on air, T3 waits
     t.Render(500);
     if (row.paused) t.decks->Pause(true);
@@ -141,7 +137,7 @@ TEST_P(PlayEmptySource, StartsNothing)
     EXPECT_EQ(t.list.DataRowCount(), 3);
     EXPECT_EQ(t.Held(*t.deck1), QString("T2"));
     EXPECT_EQ(t.Held(*t.deck2), QString("T3"));
-    EXPECT_EQ(t.deck1->Paused, row.paused);
+    EXPECT_EQ(t.deck1->IsPaused(), row.paused);
     EXPECT_EQ(t.deck1->IsPlaying(), !row.paused);
     EXPECT_FALSE(t.deck2->IsPlaying());
     EXPECT_FALSE(t.decks->IsFading());
@@ -156,13 +152,13 @@ INSTANTIATE_TEST_SUITE_P(Mend2, PlayEmptySource,
 TEST(Mend2, PlayFromFirstRowOfAnEmptyListKeepsThePausedDeck)
 {
     OnAirRig t(2);
-    t.list.CurrentRow = 1;
+    t.list.SetCurrentRow(1);
     t.decks->PlayButton();
     t.decks->Pause(true);
     t.questions.Script(kAnswerYes);
     t.list.ClearAll();
     t.decks->PlayFromFirstRow();
-    EXPECT_TRUE(t.deck1->Paused);
+    EXPECT_TRUE(t.deck1->IsPaused());
     EXPECT_EQ(t.Held(*t.deck1), QString("T1"));
 }
 
@@ -182,7 +178,7 @@ TEST_P(MaySeek, FollowsTheDecks)
     OnAirRig t(4);
     const QString state = row.state;
     if (state != "idle") {
-        t.list.CurrentRow = 1;
+        t.list.SetCurrentRow(1);
         t.decks->PlayButton();
         t.Render(300);
     }
@@ -232,7 +228,7 @@ TEST_P(CoverOfStartedTitle, PostsMessage1525)
     if (handOver) {
         core->PlayHandedOverFile(outside);
     } else {
-        core->ActPlayList().CurrentRow = 1;
+        core->ActPlayList().SetCurrentRow(1);
         core->Decks().PlayButton();
     }
     ASSERT_TRUE(core->Deck1().IsPlaying());
@@ -297,8 +293,8 @@ TEST_P(MissingFileRepaints, AtOnce)
     OnAirRig t(3);
     t.titles[1]->FileName = "/fehlt/nirgends.wav";
     int changed = 0;
-    t.list.OnChanged = [&] { ++changed; };
-    t.list.CurrentRow = 2;
+    QObject::connect(t.decks.get(), &TDeckControl::RepaintNeeded, [&] { ++changed; });
+    t.list.SetCurrentRow(2);
     if (command == "Play")
         t.decks->PlayButton();
     else if (command == "PlayHard")

@@ -28,17 +28,13 @@ TEST(TCrossFade, FadeTimesInTenths)
 TEST(TCrossFade, TheChartRunsUntilTheFadeIsOver)
 {
     TCrossFade fade(20);
-    EXPECT_FALSE(fade.InProgress());
     fade.Begin(2000, 5000);
-    EXPECT_TRUE(fade.InProgress());
     EXPECT_EQ(fade.ChartStart(), 5000u);
     EXPECT_EQ(fade.ChartDuration(), 2000u);
     EXPECT_DOUBLE_EQ(fade.Tick(5000), 0.0);
     EXPECT_DOUBLE_EQ(fade.Tick(5500), 25.0);
     EXPECT_DOUBLE_EQ(fade.Tick(6990), 99.5);
-    EXPECT_TRUE(fade.InProgress());
     EXPECT_DOUBLE_EQ(fade.Tick(7000), 100.0);
-    EXPECT_FALSE(fade.InProgress());
     EXPECT_DOUBLE_EQ(fade.Tick(9000), 100.0);  // stays over
 
     // A fade of no time is over at its first tick after its start.
@@ -47,7 +43,6 @@ TEST(TCrossFade, TheChartRunsUntilTheFadeIsOver)
     EXPECT_DOUBLE_EQ(fade.Tick(100), 0.0);
     EXPECT_EQ(fade.ChartDuration(), 1u);
     EXPECT_DOUBLE_EQ(fade.Tick(101), 100.0);
-    EXPECT_FALSE(fade.InProgress());
 }
 
 }  // namespace

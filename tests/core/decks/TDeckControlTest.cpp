@@ -12,15 +12,15 @@ namespace {
 TEST(TDeckControl, AutomaticCrossFadeRunsThroughTheList)
 {
     TwoDecks t;
-    t.list.CurrentRow = 1;
+    t.list.SetCurrentRow(1);
     t.decks->PlayButton();  // nothing played: row 1 starts, row 2 waits in deck 2
     EXPECT_TRUE(t.deck1->IsPlaying());
     EXPECT_EQ(t.Held(*t.deck2), QString("T2"));
-    EXPECT_EQ(t.list.NextIndex, 3);
+    EXPECT_EQ(t.navigator.NextIndex(), 3);
     ASSERT_EQ(t.history.Items().size(), 1u);
 
     t.Render(3200);  // fade point of deck 1 at 3.0 s
-    EXPECT_TRUE(t.Saw(1, TSinglePlayer::kFadePoint));
+    EXPECT_TRUE(t.Saw(1, int(TPlayerEvent::FadePoint)));
     EXPECT_TRUE(t.decks->IsFading());
     EXPECT_FALSE(t.deck2->IsPlaying());
     t.Render(1000);  // half the fade: deck 2 starts
@@ -28,12 +28,18 @@ TEST(TDeckControl, AutomaticCrossFadeRunsThroughTheList)
     t.Render(1200);  // deck 1 has faded out and takes the next title
     EXPECT_FALSE(t.deck1->IsPlaying());
     EXPECT_EQ(t.Held(*t.deck1), QString("T3"));
-    EXPECT_EQ(t.list.NextIndex, 4);
+    EXPECT_EQ(t.navigator.NextIndex(), 4);
     EXPECT_EQ(t.history.Items().size(), 2u);
     EXPECT_EQ(t.system.title_1, AudioFixtures::Path("five.wav"));
 
-    EXPECT_EQ(t.decks->FadeTimerTick(), 100.0);  // the chart's 2 s are over
-    EXPECT_FALSE(t.decks->IsFading());
+    EXPECT_FALSE(t.decks->IsFading()) << "the chart's 2 s are over on the core's own time";
+}
+
+// One step of the core's time for the volume ramps.
+void RampTick(TwoDecks& t)
+{
+    t.clock.Advance(TVolumeRamps::kTickMs);
+    t.poller.Tick();
 }
 
 TEST(TDeckControl, VolumeRamps)
@@ -44,7 +50,7 @@ TEST(TDeckControl, VolumeRamps)
     EXPECT_EQ(t.decks->VolumeRamps().Step(), 4);
     int ticks = 0;
     while (t.decks->RampRunning() && ticks < 100) {
-        t.decks->MuteTimerTick();
+        RampTick(t);
         ++ticks;
     }
     EXPECT_EQ(ticks, 20);
@@ -52,7 +58,7 @@ TEST(TDeckControl, VolumeRamps)
     EXPECT_FALSE(t.decks->VolumeEnabled());
 
     t.decks->StartRamp(TDeckControl::TRamp::Normal);
-    while (t.decks->RampRunning()) t.decks->MuteTimerTick();
+    while (t.decks->RampRunning()) RampTick(t);
     EXPECT_EQ(t.decks->Volume(), 80);
 
     t.system.MuteValue = 10;
@@ -60,7 +66,7 @@ TEST(TDeckControl, VolumeRamps)
     EXPECT_EQ(t.decks->VolumeRamps().Step(), 3);
     std::vector<int> seen;
     while (t.decks->RampRunning()) {
-        t.decks->MuteTimerTick();
+        RampTick(t);
         seen.push_back(t.decks->Volume());
     }
     EXPECT_EQ(seen[seen.size() - 2], 11);
@@ -76,9 +82,9 @@ TEST(TDeckControl, StartsWithTheGivenVolumeAndFadeTime)
     EXPECT_EQ(t.decks->Volume(), 55);
     EXPECT_EQ(t.decks->NormalVolume(), 55);
     EXPECT_EQ(t.decks->FadeTime(), 35);
-    EXPECT_EQ(t.deck1->FadeTime, 3500u);
-    EXPECT_EQ(t.deck2->FadeTime, 3500u);
-    t.list.CurrentRow = 1;
+    EXPECT_EQ(t.deck1->FadeTime(), 3500u);
+    EXPECT_EQ(t.deck2->FadeTime(), 3500u);
+    t.list.SetCurrentRow(1);
     t.decks->PlayButton();
     EXPECT_EQ(t.deck1->Volume(), 55);
     EXPECT_EQ(t.system.Volume, 80);  // nothing was set by the operator
@@ -104,7 +110,7 @@ TEST(TDeckControl, VolumeViewSaysWhatTheSliderShows)
     view = t.decks->VolumeView();
     EXPECT_FALSE(view.enabled);
     EXPECT_TRUE(view.ramping);
-    while (t.decks->RampRunning()) t.decks->MuteTimerTick();
+    while (t.decks->RampRunning()) RampTick(t);
     view = t.decks->VolumeView();
     EXPECT_EQ(view.volume, 10);
     EXPECT_FALSE(view.enabled);
@@ -117,9 +123,9 @@ TEST(TDeckControl, VolumeViewSaysWhatTheSliderShows)
 TEST(TDeckControl, SameTitleQuestionAndMissingFiles)
 {
     TwoDecks t;
-    t.list.CurrentRow = 1;
+    t.list.SetCurrentRow(1);
     t.decks->PlayButton();
-    TPlayerTitle* playing = t.deck1->Title.Get();
+    TPlayerTitle* playing = t.deck1->Title();
     t.questions.Script(kAnswerNo, true);
     EXPECT_FALSE(t.decks->MayLoadTitle(playing));
     ASSERT_EQ(t.questions.asked.size(), 1u);
@@ -140,15 +146,15 @@ TEST(TDeckControl, StartingARowQueuesTheFollowingOne)
 {
     for (const bool ctrlEnter : {true, false}) {
         TwoDecks t(4);
-        t.list.NextIndex = 1;
-        t.list.CurrentRow = 2;
+        t.navigator.SetNextIndex(1);
+        t.list.SetCurrentRow(2);
         if (ctrlEnter)
             t.decks->CtrlEnter();
         else
             t.decks->PlayButton();
         EXPECT_EQ(t.Held(*t.deck1), QString("T2")) << ctrlEnter;
         EXPECT_EQ(t.Held(*t.deck2), QString("T3")) << ctrlEnter;
-        EXPECT_EQ(t.list.NextIndex, 4) << ctrlEnter;
+        EXPECT_EQ(t.navigator.NextIndex(), 4) << ctrlEnter;
     }
 }
 
@@ -166,7 +172,8 @@ TEST(TDeckControl, ThreeTitlesAroundTheLoop)
     t.decks->SetFadeTime(30);
     std::vector<QString> counted;
     for (TSinglePlayer* deck : {t.deck1.get(), t.deck2.get()}) {
-        deck->OnCountPlay = [&counted](TPlayerTitle& title) { counted.push_back(title.Title); };
+        QObject::connect(deck, &TSinglePlayer::PlayCounted,
+                         [&counted](TPlayerTitle* title) { counted.push_back(title->Title); });
     }
     const auto at = [&t](int deck, int code) -> double {
         for (size_t i = 0; i < t.codes.size(); ++i) {
@@ -175,19 +182,19 @@ TEST(TDeckControl, ThreeTitlesAroundTheLoop)
         return -1;
     };
 
-    t.list.CurrentRow = 1;
+    t.list.SetCurrentRow(1);
     t.decks->PlayButton();
     t.Render(16900);
     EXPECT_FALSE(t.decks->IsFading());
     t.Render(200);  // 17.1 s: the fade point has passed
     EXPECT_TRUE(t.decks->IsFading());
-    EXPECT_GE(at(1, TSinglePlayer::kFadePoint), 0);
+    EXPECT_GE(at(1, int(TPlayerEvent::FadePoint)), 0);
     t.Render(1300);  // 18.4 s: deck 2 still waits
     EXPECT_FALSE(t.deck2->IsPlaying());
     t.Render(200);  // 18.6 s: it started half-way through the fade
     EXPECT_TRUE(t.deck2->IsPlaying());
     t.Render(1300);  // 19.9 s
-    EXPECT_TRUE(t.deck1->IsPlaying() || t.deck1->FadeRunning);
+    EXPECT_TRUE(t.deck1->IsPlaying());
     t.Render(300);  // 20.2 s: deck 1 stopped and holds title 3
     EXPECT_FALSE(t.deck1->IsPlaying());
     EXPECT_EQ(t.Held(*t.deck1), QString("T3"));
@@ -201,30 +208,33 @@ TEST(TDeckControl, ThreeTitlesAroundTheLoop)
     EXPECT_EQ(t.history.Items().size(), 3u);
 }
 
-TEST(TDeckControl, NextDueWithTheOtherDeckEmptyUnloadsTheEndingDeck)
+TEST(TDeckControl, NextDueWithTheOtherDeckEmptyLetsTheEndingDeckFadeOut)
 {
     TwoDecks t(1);
-    t.list.CurrentRow = 1;
+    t.list.SetCurrentRow(1);
     t.decks->PlayButton();
     t.deck2->SetTitle(nullptr);
-    t.list.NextIndex = 1;
-    t.Render(4200);  // past half the fade: code 5 finds deck 2 empty
-    EXPECT_TRUE(t.Saw(1, TSinglePlayer::kNextDue));
+    t.navigator.SetNextIndex(1);
+    t.Render(4200);  // past half the fade: code 5 finds deck 2 empty, deck 1 fades on
+    EXPECT_TRUE(t.Saw(1, int(TPlayerEvent::NextDue)));
+    EXPECT_TRUE(t.deck1->IsPlaying());
+    t.Render(1000);
     EXPECT_FALSE(t.deck1->IsPlaying());
     EXPECT_FALSE(t.deck2->IsPlaying());
+    EXPECT_EQ(t.Held(*t.deck1), QString("T1")) << "the list's next title waits again";
 }
 
 TEST(TDeckControl, TitleFromAnotherListDisplacesTheWaitingOne)
 {
     TwoDecks t(4);
-    t.list.CurrentRow = 1;
+    t.list.SetCurrentRow(1);
     t.decks->PlayButton();  // deck 1 plays T1, T2 waits, NextIndex 3
     TPlayerTitle other;
     other.FileName = AudioFixtures::Path("five.wav");
     other.Title = "Wunsch";
     ASSERT_TRUE(t.decks->LoadFromOtherList(&other, false));
     EXPECT_EQ(t.Held(*t.deck2), QString("Wunsch"));
-    EXPECT_EQ(t.list.NextIndex, 2);  // T2 comes next again
+    EXPECT_EQ(t.navigator.NextIndex(), 2);  // T2 comes next again
 }
 
 TEST(TDeckControl, MessageLoadOfAMissingFileMovesTheListOn)
@@ -232,11 +242,11 @@ TEST(TDeckControl, MessageLoadOfAMissingFileMovesTheListOn)
     TwoDecks t(3);
     TPlayerTitle missing;
     missing.FileName = "/nirgends/weg.mp3";
-    t.list.NextIndex = 2;
+    t.navigator.SetNextIndex(2);
     t.decks->LoadTitleMessage(-1, &missing);
     EXPECT_TRUE(missing.FileMissing);
     EXPECT_EQ(t.Held(*t.deck1), QString("T2"));
-    EXPECT_EQ(t.list.NextIndex, 3);
+    EXPECT_EQ(t.navigator.NextIndex(), 3);
 }
 
 // The meter gets the channel's level while a deck plays, and 0 when a deck falls silent.
@@ -244,10 +254,9 @@ TEST(TDeckControl, LevelsForTheMeters)
 {
     TwoDecks t(2);
     std::vector<std::pair<int, uint32_t>> levels;
-    t.decks->OnShowLevel = [&levels](int deck, uint32_t level) {
-        levels.emplace_back(deck, level);
-    };
-    t.list.CurrentRow = 1;
+    QObject::connect(t.decks.get(), &TDeckControl::LevelShown,
+                     [&levels](int deck, quint32 level) { levels.emplace_back(deck, level); });
+    t.list.SetCurrentRow(1);
     t.decks->PlayButton();
     t.Render(500);
     const auto sounding = std::find_if(levels.begin(), levels.end(),
@@ -277,9 +286,10 @@ TEST(TDeckControl, ClockFollowUp)
     EXPECT_FALSE(t.decks->ClockFollowUp().masterVolume.has_value());
 
     std::vector<int> ratings;
-    t.decks->OnShowRating = [&ratings](int note) { ratings.push_back(note); };
+    QObject::connect(t.decks.get(), &TDeckControl::RatingShown,
+                     [&ratings](int note) { ratings.push_back(note); });
     t.titles[0]->Note = -1;
-    t.list.CurrentRow = 1;
+    t.list.SetCurrentRow(1);
     t.decks->PlayButton();
     EXPECT_EQ(ratings, std::vector<int>{0});  // no note yet shows 0
     shown = t.decks->ClockFollowUp();

@@ -19,7 +19,8 @@ struct DspRig : TwoDecks {
     {
         db.DatabasePath = dir.filePath("DM_DB.dmd");
         for (TSinglePlayer* deck : {deck1.get(), deck2.get()}) {
-            deck->OnBeforePlay = [this](TSinglePlayer& d) { dsp.BeforePlay(d, decks->Volume()); };
+            QObject::connect(deck, &TSinglePlayer::BeforePlay,
+                             [this, deck] { dsp.BeforePlay(*deck, decks->Volume()); });
         }
     }
 };
@@ -55,7 +56,7 @@ TEST(TDspControls, TitleOwnSettingsAtStartAndTheirRemoval)
 {
     DspRig r;
     WriteAll(r.db.DatabasePath, "[~~HEADER~~]\r\nCorrectedNotes=1\r\nClearDSP=1\r\n");
-    r.list.CurrentRow = 1;
+    r.list.SetCurrentRow(1);
     r.decks->PlayButton();
     ASSERT_TRUE(r.deck1->IsPlaying());
     r.decks->Pause(true);
@@ -64,7 +65,7 @@ TEST(TDspControls, TitleOwnSettingsAtStartAndTheirRemoval)
 
     r.dsp.SetTempo(7);
     ASSERT_TRUE(r.dsp.SaveToTitle());
-    TPlayerTitle* title = r.deck1->Title.Get();
+    TPlayerTitle* title = r.deck1->Title();
     EXPECT_TRUE(title->Dsp->Enabled);
     EXPECT_TRUE(ReadAll(r.db.DatabasePath).contains("\nDSP=1 | "));
 

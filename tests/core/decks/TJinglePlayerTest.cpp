@@ -23,8 +23,9 @@ struct JingleRig : TwoDecks {
             std::make_unique<TSinglePlayer>(TSinglePlayer::Services{engine, clock, system}, -1);
         poller.Add(player.get());
         jingle = std::make_unique<TJinglePlayer>(*player);
-        jingle->OnShowLevel = [this](uint32_t level) { levels.push_back(level); };
-        jingle->OnChanged = [this] { ++changes; };
+        QObject::connect(jingle.get(), &TSidePlayer::LevelShown,
+                         [this](quint32 level) { levels.push_back(level); });
+        QObject::connect(jingle.get(), &TSidePlayer::ViewChanged, [this] { ++changes; });
         jingleTitle.FileName = AudioFixtures::Path("short1.wav");
         jingleTitle.Interpret = "Radio";
         jingleTitle.Title = "Station Call";
@@ -52,7 +53,7 @@ TEST(TJinglePlayer, StartValues)
     EXPECT_EQ(r.View().positionMax, 100);
     EXPECT_EQ(r.View().muteTag, 1);
     EXPECT_FALSE(r.View().muteTimerRunning);
-    EXPECT_FALSE(r.player->AutoFade);
+    EXPECT_FALSE(r.player->AutoFade());
 }
 
 // a 0.4 s jingle gets a bar maximum of 400, a record with length 0 gets 1.
@@ -122,7 +123,7 @@ TEST(TJinglePlayer, PauseAndStop)
     r.levels.clear();
     r.jingle->PauseButton(true);
     EXPECT_TRUE(r.View().pauseDown);
-    EXPECT_TRUE(r.player->Paused);
+    EXPECT_TRUE(r.player->IsPaused());
     EXPECT_EQ(r.levels, std::vector<uint32_t>{0u});
     r.jingle->PlayButton();  // releases the pause and resumes
     EXPECT_FALSE(r.View().pauseDown);
@@ -255,13 +256,12 @@ TEST(TJinglePlayer, PlaysOverACrossFadeWithoutDisturbingTheDecks)
         JingleRig r;
         std::vector<std::tuple<int, int, int64_t>> marks;  // deck, code, clock ms
         for (TSinglePlayer* deck : {r.deck1.get(), r.deck2.get()}) {
-            auto handler = deck->OnStateChange;
-            deck->OnStateChange = [&marks, &r, handler, deck](TSinglePlayer& p, int code) {
-                marks.emplace_back(deck == r.deck1.get() ? 1 : 2, code, r.clock.NowMs());
-                handler(p, code);
-            };
+            QObject::connect(
+                deck, &TSinglePlayer::StateChanged, [&marks, &r, deck](TPlayerEvent e) {
+                    marks.emplace_back(deck == r.deck1.get() ? 1 : 2, int(e), r.clock.NowMs());
+                });
         }
-        r.list.CurrentRow = 1;
+        r.list.SetCurrentRow(1);
         r.decks->PlayButton();
         r.Render(3100);  // deck 1's fade point at 3.0 s: the cross-fade runs
         EXPECT_TRUE(r.decks->IsFading());
@@ -296,7 +296,7 @@ TEST(TJinglePlayer, PlaysOverACrossFadeWithoutDisturbingTheDecks)
 TEST(THistoryOnTheDecks, TwentyTitlesPlayedFillTheHistory)
 {
     TwoDecks t(20);
-    t.list.CurrentRow = 1;
+    t.list.SetCurrentRow(1);
     t.decks->PlayButton();
     for (int i = 0; i < 120 && t.history.Count() < 20; ++i) t.Render(1000);
     ASSERT_EQ(t.history.Count(), 20);

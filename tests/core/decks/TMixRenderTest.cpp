@@ -111,12 +111,14 @@ TEST(TMixRender, ThreeTitlesCrossFadedIntoAFile)
         EXPECT_LE(double(left.size()), 57.0 * kRate + 2 * (poll + block));
         // Where two titles meet (18.5-20 s and 37-38.5 s), both tones sound: the outgoing one
         // fading, the incoming one at full level (the tones are made at 1/8 scale). A title's own
-        // settings reach both decks when it starts, as in the program: while the second title
-        // plays raised, the first one fades out raised too.
+        // settings reach only its own deck: the first title fades out at its own pitch while the
+        // second one starts raised, and the second one fades out raised under the third.
         const double raised0 = tones[0] * std::pow(2.0, 5.0 / 12.0);
-        EXPECT_GT(Amplitude(left, 18.7, 19.5, raised0), 0.01);
+        EXPECT_GT(Amplitude(left, 18.7, 19.5, tones[0]), 0.01);
+        EXPECT_LT(Amplitude(left, 18.7, 19.5, raised0), 0.003);
         EXPECT_GT(Amplitude(left, 18.7, 19.5, raised), 0.08);
-        EXPECT_GT(Amplitude(left, 37.2, 38.0, tones[1]), 0.01);
+        EXPECT_GT(Amplitude(left, 37.2, 38.0, raised), 0.01);
+        EXPECT_LT(Amplitude(left, 37.2, 38.0, tones[1]), 0.003);
         EXPECT_GT(Amplitude(left, 37.2, 38.0, tones[2]), 0.08);
         // Elsewhere one title alone, the second one raised as its own settings say.
         EXPECT_GT(Amplitude(left, 8, 10, tones[0]), 0.08);

@@ -58,7 +58,7 @@ TEST(TMonitor, WithoutADeviceOfItsOwnTheErrorShowsAndNothingChanges)
         EXPECT_FALSE(box.showCheck);
         EXPECT_EQ(box.button1Text, "Ok");
         EXPECT_EQ(box.picture, 2);
-        EXPECT_EQ(r.player->Title.Get(), &r.title);
+        EXPECT_EQ(r.player->Title(), &r.title);
         EXPECT_TRUE(r.player->IsPlaying());
         EXPECT_DOUBLE_EQ(r.player->Position(), before);
         EXPECT_EQ(r.broughtForward, 1);
@@ -71,7 +71,7 @@ TEST(TMonitor, PlaysOnThePreListeningDeviceOnly)
     MonitorRig r;
     r.monitor->PreListen(&r.title);
     ASSERT_TRUE(r.player->IsPlaying());
-    EXPECT_EQ(r.player->Channel->Stream->Device(), r.engine.Device(kPreDevice));
+    EXPECT_EQ(r.player->Channel().Stream()->Device(), r.engine.Device(kPreDevice));
     EXPECT_EQ(r.View().titleMarkup,
               "Interpret:<IND x=\"60\"><B>Vorhör</B><BR>Titel:<IND x=\"60\"><B>Probe</B>");
     EXPECT_EQ(r.View().durationText, "00:05.0");
@@ -131,14 +131,14 @@ TEST(TMonitor, PreListeningTheSameTitleTwiceRestartsIt)
 TEST(TMonitor, DeckButtonsSendTheirDecksTitle)
 {
     MonitorRig r;
-    r.decks->LoadTitle(0, r.titles[1].get());
+    r.decks->LoadTitleMessage(0, r.titles[1].get());
     const struct {
         int deck;
         TPlayerTitle* heard;
     } cases[] = {{0, r.titles[1].get()}, {1, r.titles[1].get()}};
     for (const auto& c : cases) {
-        r.monitor->PreListen(r.decks->Deck(c.deck).Title.Get());
-        EXPECT_EQ(r.player->Title.Get(), c.heard) << c.deck;
+        r.monitor->PreListen(r.decks->Deck(c.deck).Title());
+        EXPECT_EQ(r.player->Title(), c.heard) << c.deck;
     }
     EXPECT_EQ(r.broughtForward, 1);
     EXPECT_TRUE(r.questions.asked.empty());
@@ -153,7 +153,7 @@ TEST(TMonitor, PauseOverAStoppedMonitorPopsBackUp)
     r.Render(200);
     r.monitor->PauseButton(true);
     EXPECT_TRUE(r.View().pauseDown);
-    EXPECT_TRUE(r.player->Paused);
+    EXPECT_TRUE(r.player->IsPaused());
     EXPECT_EQ(r.levels.back(), 0u);
     // Play releases the pause and resumes where it was.
     const double at = r.player->Position();
@@ -229,7 +229,7 @@ TEST(TMonitor, FadeAndPreloadTheMonitorTitle)
     for (const auto& c : cases) {
         MonitorRig r(4);
         r.monitor->PreListen(&r.title);
-        r.list.CurrentRow = 1;
+        r.list.SetCurrentRow(1);
         r.decks->PlayButton();  // deck 1 plays T1, deck 2 holds T2
         r.Render(200);
         ASSERT_TRUE(r.deck1->IsPlaying());
@@ -237,7 +237,7 @@ TEST(TMonitor, FadeAndPreloadTheMonitorTitle)
             r.decks->FadeToNext();
             ASSERT_TRUE(r.decks->IsFading());
         }
-        const int next = r.list.NextIndex;
+        const int next = r.navigator.NextIndex();
         ASSERT_EQ(next, 3);
         TPlayerTitle* idleBefore = r.decks->IdleDeckTitle();
         if (c.fade)
@@ -246,10 +246,10 @@ TEST(TMonitor, FadeAndPreloadTheMonitorTitle)
             r.monitor->PreloadMonitor();
         EXPECT_FALSE(r.player->IsPlaying()) << "the monitor stops in every case";
         if (c.loaded)
-            EXPECT_EQ(r.deck2->Title.Get(), &r.title);
+            EXPECT_EQ(r.deck2->Title(), &r.title);
         else
             EXPECT_EQ(r.decks->IdleDeckTitle(), idleBefore);
-        EXPECT_EQ(r.list.NextIndex, c.nextIndex) << c.fading << c.fade;
+        EXPECT_EQ(r.navigator.NextIndex(), c.nextIndex) << c.fading << c.fade;
         if (!c.fading) EXPECT_EQ(r.decks->IsFading(), c.fade);
     }
 }
@@ -275,13 +275,13 @@ TEST(TMonitor, ChangingThePreListeningDeviceStopsIt)
     r.system.PreDevice = 2;
     r.monitor->PreDeviceChanged();
     EXPECT_FALSE(r.player->IsPlaying());
-    EXPECT_EQ(r.player->Device, 2);
+    EXPECT_EQ(r.player->Device(), 2);
     EXPECT_EQ(r.View().position, 0);
     ASSERT_FALSE(r.levels.empty());
     EXPECT_EQ(r.levels.back(), 0u);
     // The next start plays on the new device.
     r.monitor->PlayButton();
-    EXPECT_EQ(r.player->Channel->Stream->Device(), r.engine.Device(2));
+    EXPECT_EQ(r.player->Channel().Stream()->Device(), r.engine.Device(2));
     // The same device again changes nothing.
     r.monitor->PreDeviceChanged();
     EXPECT_TRUE(r.player->IsPlaying());

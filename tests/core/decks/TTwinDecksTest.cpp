@@ -20,11 +20,11 @@ TEST(TTwinDecks, WhichDeckIsWhich)
     EXPECT_EQ(&decks.IdleDeck(), one.player.get());
     EXPECT_EQ(&decks.NextDeck(), one.player.get());
     EXPECT_EQ(decks.ActiveTitle(), nullptr);
-    EXPECT_FALSE(TTwinDecks::HasTitle(*one.player));
+    EXPECT_FALSE(one.player->HasTitle());
 
     one.Load("five.wav");
     two.Load("five.wav");
-    EXPECT_TRUE(TTwinDecks::HasTitle(*one.player));
+    EXPECT_TRUE(one.player->HasTitle());
     two.player->Play();  // deck 2 plays: deck 1 is idle and next
     EXPECT_TRUE(decks.AnyPlaying());
     EXPECT_EQ(&decks.IdleDeck(), one.player.get());
@@ -37,7 +37,7 @@ TEST(TTwinDecks, WhichDeckIsWhich)
     EXPECT_EQ(&decks.NextDeck(), two.player.get());
 
     one.player->Pause(true);  // a paused deck is active, but does not play
-    EXPECT_TRUE(TTwinDecks::Active(*one.player));
+    EXPECT_TRUE(one.player->IsActive());
     EXPECT_TRUE(decks.AnyPaused());
     EXPECT_EQ(&decks.IdleDeck(), two.player.get());
     EXPECT_EQ(&decks.NextDeck(), one.player.get());

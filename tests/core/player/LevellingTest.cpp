@@ -21,7 +21,7 @@ struct DeckRig : PlayerRig {
         system.Loudness = loudness;
         system.LoudnessTarget = -18;
         system.SkipSilence = skipSilence;
-        player->Channel->Levelling = true;
+        player->Channel().SetLevelling(true);
     }
     // Made, measured as the background scan does, and loaded.
     void LoadMeasured(const QString& name, const QString& source)
@@ -88,20 +88,19 @@ TEST(SkipSilence, StartAtTheFirstSoundAndFadeBeforeTheLast)
     };
     for (const Case& c : {Case{true, 2.0, 9.0, 12.0}, Case{false, 0.0, 13.0, 16.0}}) {
         DeckRig rig(false, c.skip);
-        rig.player->FadeTime = 3000;
+        rig.player->SetFadeTime(3000);
         rig.LoadMeasured("framed.wav",
                          "aevalsrc=exprs='if(between(t,2,12),0.5*sin(2*PI*440*t),0)':s=44100:d=16");
         double shownLength = 0;
-        rig.player->OnPosition = [&](TSinglePlayer&, TPlayerChannel&, double, double length) {
-            shownLength = length;
-        };
+        QObject::connect(rig.player.get(), &TSinglePlayer::PositionChanged,
+                         [&](double, double length) { shownLength = length; });
         rig.player->Play();
         rig.Render(200);
         EXPECT_NEAR(rig.player->Position(), c.start + 0.2, 0.1) << "skip " << c.skip;
         EXPECT_NEAR(shownLength, c.shownLength, 0.05) << "remaining time follows";
-        ASSERT_TRUE(
-            rig.RenderUntil([&] { return rig.PositionOf(TSinglePlayer::kFadePoint) >= 0; }, 20000));
-        EXPECT_NEAR(rig.PositionOf(TSinglePlayer::kFadePoint), c.fadePoint, 0.05)
+        ASSERT_TRUE(rig.RenderUntil(
+            [&] { return rig.PositionOf(int(TPlayerEvent::FadePoint)) >= 0; }, 20000));
+        EXPECT_NEAR(rig.PositionOf(int(TPlayerEvent::FadePoint)), c.fadePoint, 0.05)
             << "skip " << c.skip;
     }
 }

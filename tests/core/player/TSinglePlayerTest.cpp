@@ -11,15 +11,15 @@ constexpr double kBlock = double(OfflineDevice::kBlockFrames) / AudioStream::kRa
 TEST(TSinglePlayer, FadeSyncsFireAtTheFadePointAndHalfWayThroughTheFade)
 {
     PlayerRig rig;
-    rig.player->FadeTime = 3000;
+    rig.player->SetFadeTime(3000);
     rig.Load("long200.wav");
     ASSERT_NEAR(rig.title.Length, 200.0, 0.01);
     rig.player->Play();
     rig.player->SetPosition(196.0);
     rig.Render(1500);
-    EXPECT_NEAR(rig.PositionOf(TSinglePlayer::kFadePoint), 197.0, kBlock);
+    EXPECT_NEAR(rig.PositionOf(int(TPlayerEvent::FadePoint)), 197.0, kBlock);
     rig.Render(2000);
-    EXPECT_NEAR(rig.PositionOf(TSinglePlayer::kNextDue), 198.5, kBlock);
+    EXPECT_NEAR(rig.PositionOf(int(TPlayerEvent::NextDue)), 198.5, kBlock);
     ASSERT_TRUE(rig.RenderUntil([&] { return !rig.player->TimerRunning(); }, 3000));
     // Half-way already signalled the next title: the end gives only 1.
     EXPECT_EQ(rig.codes, (std::vector<int>{2, 4, 6, 5, 1}));
@@ -34,17 +34,17 @@ TEST(TSinglePlayer, SetFadeTimeMovesTheFadeSyncsOfThePlayingTitle)
     rig.player->SetFadeTime(3000);  // the same time again changes nothing
     rig.player->SetPosition(196.5);
     rig.Render(2500);
-    EXPECT_NEAR(rig.PositionOf(TSinglePlayer::kFadePoint), 197.0, kBlock);
-    EXPECT_NEAR(rig.PositionOf(TSinglePlayer::kNextDue), 198.5, kBlock);
+    EXPECT_NEAR(rig.PositionOf(int(TPlayerEvent::FadePoint)), 197.0, kBlock);
+    EXPECT_NEAR(rig.PositionOf(int(TPlayerEvent::NextDue)), 198.5, kBlock);
 }
 
 TEST(TSinglePlayer, PollReportsPositionAndLengthEvery50Ms)
 {
     PlayerRig rig;
     std::vector<std::pair<double, double>> reports;
-    rig.player->OnPosition = [&](TSinglePlayer&, TPlayerChannel&, double position, double length) {
-        reports.emplace_back(position, length);
-    };
+    QObject::connect(
+        rig.player.get(), &TSinglePlayer::PositionChanged,
+        [&](double position, double length) { reports.emplace_back(position, length); });
     rig.Load("five.wav");
     rig.player->Play();
     rig.Render(1020);
@@ -73,7 +73,7 @@ TEST_P(StateCodes, Sequence)
 {
     const CodeCase& c = GetParam();
     PlayerRig rig;
-    rig.player->FadeTime = c.fadeTime;
+    rig.player->SetFadeTime(c.fadeTime);
     rig.Load(c.fixture);
     c.act(rig);
     EXPECT_EQ(rig.codes, c.codes);
@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                              2000,
                              [](PlayerRig& r) {
                                  int beforePlay = 0;
-                                 r.player->OnBeforePlay = [&](TSinglePlayer&) { ++beforePlay; };
+                                 QObject::connect(r.player.get(), &TSinglePlayer::BeforePlay,
+                                                  [&] { ++beforePlay; });
                                  r.player->Play();
                                  r.Render(200);
                                  r.player->Pause(true);
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  r.player->Play();
                                  r.Render(100);
                                  EXPECT_EQ(beforePlay, 2);
-                                 EXPECT_FALSE(r.player->Paused);
+                                 EXPECT_FALSE(r.player->IsPaused());
                              },
                              {2, 4, 3, 4}},
                     CodeCase{"StopWithoutNotifySilencesTheEnd",
@@ -144,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "long200.wav",
                              2000,
                              [](PlayerRig& r) {
-                                 r.player->AutoFade = false;
+                                 r.player->SetAutoFade(false);
                                  r.player->Play();
                                  r.player->SetPosition(197.5);
                                  r.Render(3000);
@@ -174,10 +175,10 @@ TEST(TSinglePlayer, PlayIsCountedOnceAfterTheStatisticsShareAndPauseRestartsTheM
     PlayerRig rig;
     rig.system.StatisticsTime = 50;
     int counted = 0;
-    rig.player->OnCountPlay = [&](TPlayerTitle& t) {
-        EXPECT_EQ(&t, &rig.title);
+    QObject::connect(rig.player.get(), &TSinglePlayer::PlayCounted, [&](TPlayerTitle* t) {
+        EXPECT_EQ(t, &rig.title);
         ++counted;
-    };
+    });
     rig.Load("five.wav");
     rig.player->Play();
     rig.Render(2000);
@@ -199,7 +200,7 @@ TEST(TSinglePlayer, NoStatisticsWithoutSaveStatistics)
     PlayerRig rig;
     rig.system.SaveStatistics = false;
     int counted = 0;
-    rig.player->OnCountPlay = [&](TPlayerTitle&) { ++counted; };
+    QObject::connect(rig.player.get(), &TSinglePlayer::PlayCounted, [&] { ++counted; });
     rig.Load("five.wav");
     rig.player->Play();
     rig.Render(5500);
@@ -210,7 +211,8 @@ TEST(TSinglePlayer, SetTitleFiresTitleLoadedWithAudioInfoAndNoneUnloadsSilently)
 {
     PlayerRig rig;
     std::vector<TPlayerTitle*> loaded;
-    rig.player->OnTitleLoaded = [&](TSinglePlayer&, TPlayerTitle* t) { loaded.push_back(t); };
+    QObject::connect(rig.player.get(), &TSinglePlayer::TitleLoaded,
+                     [&](TPlayerTitle* t) { loaded.push_back(t); });
     rig.title.Length = 99;
     rig.Load("tone.mp3");
     ASSERT_EQ(loaded, (std::vector<TPlayerTitle*>{&rig.title}));
@@ -218,7 +220,7 @@ TEST(TSinglePlayer, SetTitleFiresTitleLoadedWithAudioInfoAndNoneUnloadsSilently)
     EXPECT_NEAR(rig.title.Length, 3.0, 0.1) << "the stream corrects the stored length";
     rig.player->SetTitle(nullptr);
     EXPECT_EQ(loaded.size(), 1u);
-    EXPECT_FALSE(rig.player->Channel->Stream);
+    EXPECT_FALSE(rig.player->Channel().Stream());
 }
 
 TEST(TSinglePlayer, TitleDestroyedWhileLoadedIsTreatedAsNone)
@@ -245,14 +247,15 @@ TEST(TSinglePlayer, ControlsReachTheStreamAndBandMinusOneDoesNothing)
     rig.player->SetBandGain(4, 3.5f);
     rig.player->SetBandGain(-1, 9);
     for (int band = 0; band < 10; ++band)
-        EXPECT_EQ(rig.player->Channel->BandGain(band), band == 4 ? 3.5f : 0.0f);
+        EXPECT_EQ(rig.player->Channel().BandGain(band), band == 4 ? 3.5f : 0.0f);
     rig.player->SetTempo(5);
     rig.player->SetPitch(1.5f);
-    rig.player->SetRate(48000);
-    EXPECT_EQ(rig.player->Channel->Stream->Tempo(), 5.0f);
-    EXPECT_EQ(rig.player->Channel->Stream->Pitch(), 1.5f);
+    rig.player->SetSpeed(48000.0 / 44100.0);
+    EXPECT_EQ(rig.player->Channel().Stream()->Tempo(), 5.0f);
+    EXPECT_EQ(rig.player->Channel().Stream()->Pitch(), 1.5f);
     rig.player->Play();
-    EXPECT_EQ(rig.player->Channel->Stream->Rate(), 0.0f) << "a start plays at the title's own rate";
+    EXPECT_EQ(rig.player->Channel().Stream()->Rate(), 0.0f)
+        << "a start plays at the title's own rate";
     rig.player->SeekMs(2500);
     rig.Render(100);
     EXPECT_NEAR(rig.player->Position(), 2.6, 0.05);
@@ -261,9 +264,9 @@ TEST(TSinglePlayer, ControlsReachTheStreamAndBandMinusOneDoesNothing)
 TEST(TSinglePlayer, RamCacheLoadPlaysFromMemory)
 {
     PlayerRig rig;
-    rig.player->Channel->UseRamCache = true;
+    rig.player->Channel().SetUseRamCache(true);
     rig.Load("tone.ogg");
-    EXPECT_GT(rig.player->Channel->RamImage.size(), 0);
+    EXPECT_GT(rig.player->Channel().RamImageLoaded(), 0);
     rig.player->Play();
     ASSERT_TRUE(rig.RenderUntil([&] { return !rig.player->TimerRunning(); }, 5000));
     EXPECT_EQ(rig.codes, (std::vector<int>{2, 4, 6, 5, 1}));
@@ -275,7 +278,9 @@ void ListenToTheNewDevice(PlayerRig& rig)
     rig.Device().OnBlock = [&rig] { rig.poller.Tick(); };
 }
 
-TEST(TSinglePlayer, AnAttachTheDeviceRefusesEndsTheTitleThroughTheStateChanges)
+// A start the device does not take is no start: the player says so (Refused) and reports no
+// Started, so nothing counts the play, takes it off a list or adds it to the history.
+TEST(TSinglePlayer, AStartTheDeviceRefusesIsReportedAndNothingStarts)
 {
     PlayerRig rig;
     // Every slot of the device's mix is taken: it refuses the player's stream.
@@ -285,14 +290,18 @@ TEST(TSinglePlayer, AnAttachTheDeviceRefusesEndsTheTitleThroughTheStateChanges)
         ASSERT_TRUE(others.back()->AttachTo(rig.engine.Device(-1)));
     }
     rig.Load("five.wav");
-    ASSERT_TRUE(rig.player->Channel->Stream);
-    EXPECT_EQ(rig.player->Channel->Stream->Device(), nullptr);
+    ASSERT_TRUE(rig.player->Channel().Stream());
+    EXPECT_EQ(rig.player->Channel().Stream()->Device(), nullptr);
     rig.player->Play();
     EXPECT_FALSE(rig.player->IsPlaying());
+    EXPECT_FALSE(rig.player->TimerRunning());
     ListenToTheNewDevice(rig);
-    ASSERT_TRUE(rig.RenderUntil([&] { return !rig.player->TimerRunning(); }, 500))
-        << "a silent deck that never ends";
-    EXPECT_EQ(rig.codes, (std::vector<int>{2, 4, 5, 1}));
+    rig.Render(300);
+    EXPECT_EQ(rig.codes, (std::vector<int>{int(TPlayerEvent::Refused)}));
+    EXPECT_EQ(rig.title.StartTick, 0u) << "no play is being measured";
+    EXPECT_TRUE(rig.player->HasTitle()) << "the title stays loaded";
+    rig.player->Play();  // the device was opened afresh: the next start sounds
+    EXPECT_TRUE(rig.player->IsPlaying());
 }
 
 TEST(TSinglePlayer, ADeviceClosedUnderThePlayingTitleEndsIt)
@@ -310,7 +319,7 @@ TEST(TSinglePlayer, ADeviceClosedUnderThePlayingTitleEndsIt)
     rig.player->Play();
     rig.Render(200);
     EXPECT_TRUE(rig.player->IsPlaying());
-    EXPECT_EQ(rig.player->Channel->Stream->Device(), rig.engine.Device(-1));
+    EXPECT_EQ(rig.player->Channel().Stream()->Device(), rig.engine.Device(-1));
 }
 
 struct BadInput {
@@ -326,13 +335,13 @@ TEST_P(BadInputs, NeitherCrashNorHangAndReachTheEnd)
 {
     PlayerRig rig;
     rig.Load(GetParam().fixture);
-    EXPECT_EQ(bool(rig.player->Channel->Stream), GetParam().loads);
+    EXPECT_EQ(bool(rig.player->Channel().Stream()), GetParam().loads);
     rig.player->Play();
     rig.RenderUntil([&] { return !rig.player->TimerRunning(); }, 5000);
     EXPECT_FALSE(rig.player->TimerRunning());
     if (GetParam().loads) {
         ASSERT_FALSE(rig.codes.empty());
-        EXPECT_EQ(rig.codes.back(), TSinglePlayer::kStopped) << "the end handling ran";
+        EXPECT_EQ(rig.codes.back(), int(TPlayerEvent::Stopped)) << "the end handling ran";
     }
 }
 

@@ -18,19 +18,19 @@ TEST(TCurrentPlaylist, NextIndexFollowsItsTitleThroughEveryEdit)
          [](PlaylistFixture& f) { f.list.AppendTitles(f.Titles(2, "N"), false, true); }, 3},
         {"insertAtNext",
          [](PlaylistFixture& f) {
-             f.list.CurrentRow = 3;
+             f.list.SetCurrentRow(3);
              f.list.InsertTitles(f.Titles(2, "N"));
          },
          5},
         {"insertBefore",
          [](PlaylistFixture& f) {
-             f.list.CurrentRow = 1;
+             f.list.SetCurrentRow(1);
              f.list.InsertTitles(f.Titles(1, "N"));
          },
          4},
         {"insertAfter",
          [](PlaylistFixture& f) {
-             f.list.CurrentRow = 4;
+             f.list.SetCurrentRow(4);
              f.list.InsertTitles(f.Titles(1, "N"));
          },
          3},
@@ -71,9 +71,9 @@ TEST(TCurrentPlaylist, NextIndexFollowsItsTitleThroughEveryEdit)
     for (const Case& c : cases) {
         PlaylistFixture f;
         f.list.AppendTitles(f.Titles(5), false, false);
-        f.list.NextIndex = 3;
+        f.cursor.SetNextIndex(3);
         c.edit(f);
-        EXPECT_EQ(f.list.NextIndex, c.expected) << c.name;
+        EXPECT_EQ(f.cursor.NextIndex(), c.expected) << c.name;
     }
 }
 
@@ -119,7 +119,7 @@ TEST(TCurrentPlaylist, DuplicateQuestionWithNichtMehrFragen)
         PlaylistFixture f;
         const TTitleList three = f.Titles(3);
         f.list.AppendTitles(three, false, false);
-        f.list.CurrentRow = 2;
+        f.list.SetCurrentRow(2);
         f.questions.Script(c.answer, true);
         const TTitleList batch = {f.Title("Band", "X"), three[0], three[1], f.Title("Band", "Y")};
         if (c.insert)
@@ -141,10 +141,10 @@ TEST(TCurrentPlaylist, RemoveDuplicatesKeepsTheFirstTitleText)
     f.list.AppendTitles(
         {f.Title("A", "Song"), f.Title("B", "Other"), f.Title("C", "SONG"), f.Title("D", "Last")},
         false, false);
-    f.list.NextIndex = 4;
+    f.cursor.SetNextIndex(4);
     f.list.RemoveDuplicates();
     EXPECT_EQ(f.Rows(), (QStringList{"Song", "Other", "Last"}));
-    EXPECT_EQ(f.list.NextIndex, 1);
+    EXPECT_EQ(f.cursor.NextIndex(), 1);
     EXPECT_EQ(f.progress.last->captions.first(), QString("Überprüfe Playlist-Titel ... 0 von 4"));
 
     // Cancelled with "Ja": the grid stays as it was.
@@ -207,23 +207,23 @@ TEST(TCurrentPlaylist, MovesKeepTheSelectionAndSaveOnce)
 {
     PlaylistFixture f;
     f.list.AppendTitles(f.Titles(5), false, false);
-    f.list.CurrentRow = 2;
+    f.list.SetCurrentRow(2);
     const int savesBefore = f.saves;
     EXPECT_EQ(f.list.MoveSelectedDown({2, 3}), (std::vector<int>{3, 4}));
     EXPECT_EQ(f.Rows(), (QStringList{"T1", "T4", "T2", "T3", "T5"}));
     EXPECT_EQ(f.saves, savesBefore + 1);
-    f.list.CurrentRow = 4;
+    f.list.SetCurrentRow(4);
     EXPECT_EQ(f.list.MoveSelectedDown({4, 5}), (std::vector<int>{4, 5}));  // at the border
-    f.list.CurrentRow = 3;
+    f.list.SetCurrentRow(3);
     EXPECT_EQ(f.list.MoveSelectedUp({3}), (std::vector<int>{2}));
     EXPECT_EQ(f.Rows().mid(0, 3), (QStringList{"T1", "T2", "T4"}));
 
     PlaylistFixture one;
     one.list.AppendTitles(one.Titles(1), false, false);
-    one.list.NextIndex = 1;
+    one.cursor.SetNextIndex(1);
     one.list.Shuffle();
     EXPECT_EQ(one.Rows(), QStringList{"T1"});
-    EXPECT_EQ(one.list.NextIndex, 2);  // past the end: the next load wraps to row 1
+    EXPECT_EQ(one.cursor.NextIndex(), 2);  // past the end: the next load wraps to row 1
 }
 
 TEST(TCurrentPlaylist, CellsAndColumnTags)

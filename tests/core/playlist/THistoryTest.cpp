@@ -107,16 +107,16 @@ TEST(THistory, PlayingFromTheHistory)
     for (const Case& c : cases) {
         PlaylistFixture f;
         f.list.AppendTitles(f.Titles(5), false, false);
-        f.list.NextIndex = 4;
         THistory h;
-        ListDecksFake decks;
         TPlaylistNavigator nav(f.list);
+        nav.SetNextIndex(4);
+        ListDecksFake decks(&nav);
         TPlayerTitle* a = f.Title("Band", "A");
         if (c.missing) decks.missing.insert(a);
         h.AddToHistory(a, "12:00:00");
-        h.Play(c.row, c.start, decks, nav);
+        h.Play(c.row, c.start, decks);
         EXPECT_EQ(decks.log, c.log) << c.name;
-        EXPECT_EQ(f.list.NextIndex, c.nextAfter) << c.name;
+        EXPECT_EQ(nav.NextIndex(), c.nextAfter) << c.name;
         EXPECT_EQ(h.Count(), 1) << c.name;
     }
 }

@@ -27,13 +27,14 @@ TEST(PlaylistFill, LoadAppendAndInsertFromViewAndTree)
         PlaylistFixture f;
         TPlaylistFill fill(f.list);
         f.list.AppendTitles(f.Titles(3), false, false);
-        f.list.NextIndex = 3;
-        f.list.CurrentRow = 2;
+        f.cursor.SetNextIndex(3);
+        f.list.SetCurrentRow(2);
         fill.Fill(f.Titles(2, "N"), c.mode, c.source);
         EXPECT_EQ(f.Rows().join(' '), QString::fromLatin1(c.rows)) << int(c.mode);
-        EXPECT_EQ(f.list.NextIndex, c.nextIndex) << int(c.mode) << " keeps pointing at its title";
+        EXPECT_EQ(f.cursor.NextIndex(), c.nextIndex)
+            << int(c.mode) << " keeps pointing at its title";
         EXPECT_EQ(f.saves, c.saves) << int(c.mode) << int(c.source);
-        if (c.mode == Mode::Load) EXPECT_EQ(f.list.CurrentRow, 1);
+        if (c.mode == Mode::Load) EXPECT_EQ(f.list.CurrentRow(), 1);
     }
 }
 
@@ -54,12 +55,12 @@ TEST(PlaylistFill, LoadAndPlayFillsThenPlaysFromTheFirstRow)
     PlaylistFixture f;
     TPlaylistFill fill(f.list);
     f.list.AppendTitles(f.Titles(3), false, false);
-    f.list.CurrentRow = 3;
+    f.list.SetCurrentRow(3);
     QStringList rowsWhenPlayed;
     int currentWhenPlayed = -1;
     fill.OnPlayFromFirstRow = [&] {
         rowsWhenPlayed = f.Rows();
-        currentWhenPlayed = f.list.CurrentRow;
+        currentWhenPlayed = f.list.CurrentRow();
     };
     fill.LoadAndPlay(f.Titles(2, "N"), Source::FolderTree);
     EXPECT_EQ(rowsWhenPlayed.join(' '), QString("N1 N2"));
@@ -88,10 +89,10 @@ TEST(PlaylistFill, DropsInsertOverARowAndAppendBelow)
 
     fill.DropRow(1, 0);  // below the rows: to the last row
     EXPECT_EQ(f.Rows().join(' '), QString("E1 T2 T3 D1 T1"));
-    EXPECT_EQ(f.list.CurrentRow, 5);
+    EXPECT_EQ(f.list.CurrentRow(), 5);
     fill.DropRow(5, 2);
     EXPECT_EQ(f.Rows().join(' '), QString("E1 T1 T2 T3 D1"));
-    EXPECT_EQ(f.list.CurrentRow, 2);
+    EXPECT_EQ(f.list.CurrentRow(), 2);
 }
 
 }  // namespace

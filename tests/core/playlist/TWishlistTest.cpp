@@ -13,8 +13,8 @@ struct WishRig {
     PlaylistFixture f;
     SYSTEM_IMAGE system;
     TWishlist wishes{{f.questions, system, f.clock}};
-    ListDecksFake decks;
     TPlaylistNavigator nav{f.list};
+    ListDecksFake decks{&nav};
     int changes = 0;
     WishRig()
     {
@@ -166,14 +166,14 @@ TEST(TWishlist, PlayingAWish)
         r.f.list.AppendTitles(r.f.Titles(6, "P"), false, false);
         TPlayerTitle* wish = r.f.Title("Band", "W");
         r.wishes.AddToWishlist({wish, r.f.Title("Band", "Other")});
-        r.f.list.NextIndex = c.nextIndex;
+        r.nav.SetNextIndex(c.nextIndex);
         r.decks.allow = c.allow;
         r.decks.fading = c.fading;
         if (c.missing) r.decks.missing.insert(wish);
-        r.wishes.Play(0, c.mode, r.decks, r.nav);
+        r.wishes.Play(0, c.mode, r.decks);
         EXPECT_EQ(r.decks.log, c.log) << c.name;
         EXPECT_EQ(r.wishes.Count(), c.wishesAfter) << c.name;
-        EXPECT_EQ(r.f.list.NextIndex, c.nextAfter) << c.name;
+        EXPECT_EQ(r.nav.NextIndex(), c.nextAfter) << c.name;
         if (c.missing) EXPECT_TRUE(wish->FileMissing) << c.name;
     }
 }

@@ -22,15 +22,16 @@ struct FeedRig : OnAirRig {
         feed = std::make_unique<TSpectrumFeed>(*decks);
         const auto fft = feed->RequestFft;
         feed->RequestFft = [this, fft](TPlayerChannel& channel) {
-            ++requests[&channel == deck1->Channel.get() ? 0 : 1];
+            ++requests[&channel == &deck1->Channel() ? 0 : 1];
             return fft(channel);
         };
-        feed->OnDrawFrame = [this](std::span<const float> magnitudes) {
-            ++frames;
-            bars.Advance(magnitudes, 200);
-        };
-        feed->OnClear = [this] { ++clears; };
-        list.CurrentRow = 1;
+        QObject::connect(feed.get(), &TSpectrumFeed::FrameReady,
+                         [this](std::span<const float> magnitudes) {
+                             ++frames;
+                             bars.Advance(magnitudes, 200);
+                         });
+        QObject::connect(feed.get(), &TSpectrumFeed::Cleared, [this] { ++clears; });
+        list.SetCurrentRow(1);
     }
     ~FeedRig() { feed.reset(); }
     int Requests() const { return requests[0] + requests[1]; }

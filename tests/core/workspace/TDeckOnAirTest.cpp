@@ -14,11 +14,11 @@ TEST(TDeckOnAir, TheDeckOnAirThePausedAndTheWaitingOneDiffer)
     EXPECT_EQ(TDeckOnAir::Of(*t.deck1).FrameColour(), -1);
     EXPECT_TRUE(TDeckOnAir::Of(*t.deck1).Caption().isEmpty());
 
-    t.list.CurrentRow = 1;
+    t.list.SetCurrentRow(1);
     t.decks->PlayButton();
     t.Render(300);
     ASSERT_TRUE(t.deck1->IsPlaying());
-    ASSERT_TRUE(t.deck2->Title);  // the next title waits in deck 2
+    ASSERT_TRUE(t.deck2->HasTitle());  // the next title waits in deck 2
     const TDeckOnAir onAir = TDeckOnAir::Of(*t.deck1);
     const TDeckOnAir waiting = TDeckOnAir::Of(*t.deck2);
     EXPECT_EQ(onAir.state, TDeckRowState::Playing);

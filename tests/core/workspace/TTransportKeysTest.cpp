@@ -14,7 +14,7 @@ struct KeysRig : TwoDecks {
     // A fade of 0.2 s, so a fade can start and end inside one 500 ms window.
     KeysRig() : TwoDecks(3, {80, 2})
     {
-        list.CurrentRow = 1;
+        list.SetCurrentRow(1);
         keys.OnClearDisplays = [this] { ++cleared; };
     }
     bool Media(Key key) { return keys.MediaKey(int(key)); }
@@ -37,7 +37,7 @@ TEST(TTransportKeys, MediaKeysActOnceWithinHalfASecondAndNotDuringAFade)
     EXPECT_FALSE(t.Media(Key::Stop));
     while (t.decks->IsFading()) {
         t.Wait(50);
-        t.decks->FadeTimerTick();
+        t.poller.Tick();
     }
     ASSERT_LT(t.clock.NowMs() - start, TTransportKeys::kMediaKeyGapMs);
     t.Wait(int(TTransportKeys::kMediaKeyGapMs - (t.clock.NowMs() - start)) + 10);
@@ -76,7 +76,7 @@ TEST(TTransportKeys, PauseAndPlayPauseRules)
         t.Wait(600);
         step.press(t);
         EXPECT_EQ(t.deck1->IsPlaying(), step.playing) << step.what;
-        EXPECT_EQ(t.deck1->Paused, step.paused) << step.what;
+        EXPECT_EQ(t.deck1->IsPaused(), step.paused) << step.what;
         EXPECT_EQ(t.decks->PauseDown(), step.pauseButton) << step.what;
     }
     EXPECT_EQ(t.cleared, 2) << "the Pause key clears meters and spectrum every time";
@@ -87,7 +87,7 @@ TEST(TTransportKeys, ThePauseKeyOverStoppedDecksOnlyClearsTheDisplays)
     KeysRig t;
     t.keys.PauseKey();
     EXPECT_EQ(t.cleared, 1);
-    EXPECT_FALSE(t.deck1->IsPlaying() || t.deck1->Paused || t.deck2->Paused);
+    EXPECT_FALSE(t.deck1->IsPlaying() || t.deck1->IsPaused() || t.deck2->IsPaused());
 
     ASSERT_TRUE(t.Media(Key::Mute));
     EXPECT_TRUE(t.decks->RampRunning()) << "the media mute key ramps as Ctrl+M";

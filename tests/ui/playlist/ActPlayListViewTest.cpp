@@ -19,7 +19,7 @@ struct Rig {
     TTitleList Titles(int n, const QString& prefix = "T") { return f.Titles(n, prefix); }
     Rig()
     {
-        list.OnChanged = [this] { view.SyncFromList(); };
+        QObject::connect(&list, &TCurrentPlaylist::RowsChanged, [this] { view.SyncFromList(); });
         view.resize(700, 300);
     }
 };
@@ -133,7 +133,7 @@ private slots:
         row.setData("application/x-duomix-playlist-row", "1");
         r.view.HandleDrop(QPoint(50, r.view.viewport()->height() - 5), &row);
         QCOMPARE(r.list.TitleAt(5)->Title, QString("T1"));
-        QCOMPARE(r.list.CurrentRow, 5);
+        QCOMPARE(r.list.CurrentRow(), 5);
     }
 
     void keysOfCommandsNotBuiltAreNotTaken()

@@ -34,9 +34,10 @@ struct Rig : MusicDBRig {
         db->LoadPlaylists();
         saved = std::make_unique<TSavedPlaylists>(
             TSavedPlaylists::Services{*db, list, questions, settings});
-        list.OnSaveTab = [this](const TTitleList& titles) {
+        QObject::disconnect(&list, &TCurrentPlaylist::SaveTab, nullptr, nullptr);
+        QObject::connect(&list, &TCurrentPlaylist::SaveTab, [this](const TTitleList& titles) {
             if (DMPlayList* tab = saved->CurrentTabPlaylist()) tab->AssignTitles(titles);
-        };
+        });
         saved->AskName = [this](const TSavedPlaylists::TNameRequest&) -> std::optional<QString> {
             if (typed.isEmpty()) return std::nullopt;
             return typed.takeFirst();

@@ -97,13 +97,14 @@ private slots:
         int fromDeck[2] = {0, 0};
         const auto fft = feed.RequestFft;
         feed.RequestFft = [&](TPlayerChannel& channel) {
-            ++fromDeck[&channel == r.deck1->Channel.get() ? 0 : 1];
+            ++fromDeck[&channel == &r.deck1->Channel() ? 0 : 1];
             return fft(channel);
         };
-        feed.OnDrawFrame = [&vis](std::span<const float> m) { vis.DrawFrame(m); };
-        feed.OnClear = [&vis] { vis.Clear(); };
+        QObject::connect(&feed, &TSpectrumFeed::FrameReady,
+                         [&vis](std::span<const float> m) { vis.DrawFrame(m); });
+        QObject::connect(&feed, &TSpectrumFeed::Cleared, [&vis] { vis.Clear(); });
         feed.Visible = true;
-        r.list.CurrentRow = 1;
+        r.list.SetCurrentRow(1);
         r.decks->PlayButton();
         r.Render(1000);
         r.decks->FadeToNext();
