@@ -9,7 +9,9 @@
 #include "core/audio/AudioEngine.h"
 #include "core/base/Clock.h"
 #include "core/decks/TDeckControl.h"
+#include "core/decks/TDspControls.h"
 #include "core/decks/TMonitor.h"
+#include "core/musicdb/DMMusicDB.h"
 #include "core/player/TPlayerPoller.h"
 #include "core/player/TSinglePlayer.h"
 #include "core/playlist/THistory.h"
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -293,6 +296,68 @@ TEST_F(PulseOutput, TheMonitorSoundsOnTheSecondCardBesideTheDeck)
         EXPECT_LT(ToneAnalysis::ToneAmplitude(steady, c.other, kRate) / kToneAmplitude, 0.01)
             << "the other card's tone leaks in";
     }
+}
+
+// The incoming title never changes the outgoing one: a 48 kHz title fades out at its own pitch
+// while the 44.1 kHz title after it starts with its own settings (five semitones up). Before, the
+// incoming title's rate and pitch reached both decks: the outgoing 1000 Hz fell to 919 Hz.
+TEST_F(PulseOutput, AnIncomingTitlesSoundValuesLeaveTheFadingTitleAlone)
+{
+    constexpr int kOut = 1000, kIn = 440;
+    const double raisedIn = kIn * std::pow(2.0, 5.0 / 12.0);
+    SteadyClock clock;
+    SYSTEM_IMAGE system;
+    AudioEngine engine(AudioEngine::Mode::System);
+    ASSERT_TRUE(engine.Init(-1));
+    Playlist p(clock);
+    auto [questions, list, navigator, history] = p.Parts();
+    CountingPump pump;
+    DMMusicDB db{TMusicDBServices{&questions, &p.progress, &pump, &clock}};
+    db.DatabasePath = files_.filePath("DM_DB.dmd");
+    TPlayerPoller poller{clock};
+    TPlayerTitle outgoing, incoming;
+    outgoing.FileName = files_.filePath("out48.wav");
+    ASSERT_EQ(QProcess::execute("ffmpeg", {"-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                           "sine=frequency=1000:sample_rate=48000:duration=3",
+                                           "-ar", "48000", "-ac", "2", outgoing.FileName}),
+              0);
+    incoming.FileName = Tone("in.wav", 3.0, kIn);
+    incoming.Dsp->Enabled = true;
+    incoming.Dsp->Pitch = 5;
+    list.AppendTitles({TTitleRef(&outgoing), TTitleRef(&incoming)}, false, false);
+    TSinglePlayer deck1({engine, clock, system}, -1), deck2({engine, clock, system}, -1);
+    poller.Add(&deck1);
+    poller.Add(&deck2);
+    TDeckControl decks({deck1, deck2, navigator, history, questions, engine, clock, system, poller},
+                       {100, 20});
+    TDspControls dsp({deck1, deck2, questions, db});
+    for (TSinglePlayer* deck : {&deck1, &deck2}) {
+        QObject::connect(deck, &TSinglePlayer::BeforePlay,
+                         [&dsp, &decks, deck] { dsp.BeforePlay(*deck, decks.Volume()); });
+    }
+
+    const auto recorded = Record([&] {
+        list.SetCurrentRow(1);
+        decks.PlayButton();
+        RunFor(3000, [&] { poller.Tick(); });
+    });
+    deck1.Stop(false);
+    deck2.Stop(false);
+
+    // The fade starts at 1 s; the incoming title comes in at 2 s; 2.1-2.5 s both sound.
+    const std::vector<float>& samples = recorded.at("sink_a");
+    const size_t onset = ToneAnalysis::FirstSound(samples, 0.01f);
+    ASSERT_LT(onset + size_t(2.5 * kRate), samples.size());
+    const std::span<const float> overlap(samples.data() + onset + size_t(2.1 * kRate),
+                                         kRate * 2 / 5);
+    const auto level = [&](double frequency) {
+        return ToneAnalysis::ToneAmplitude(overlap, frequency, kRate) / kToneAmplitude;
+    };
+    EXPECT_GT(level(kOut), 0.15) << "the outgoing title at its own pitch, fading";
+    EXPECT_LT(level(kOut * 44100.0 / 48000.0), 0.03) << "the outgoing title slowed down";
+    EXPECT_LT(level(kOut * std::pow(2.0, 5.0 / 12.0)), 0.03) << "the outgoing title raised";
+    EXPECT_GT(level(raisedIn), 0.8) << "the incoming title with its own settings";
+    EXPECT_LT(level(kIn), 0.03);
 }
 
 }  // namespace
