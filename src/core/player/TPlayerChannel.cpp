@@ -117,7 +117,7 @@ void TPlayerChannel::Play(bool restart)
     TPlayerTitle* title = Title.Get();
     if (!Stream || !title || !QFileInfo(title->FileName).isFile()) return;
     RemoveSyncs();
-    Stream->SetRate(0);
+    Stream->SetRateFactor(1.0);
     if (const TSinglePlayer* player = Player.Get(); player && player->AutoFade)
         SetFadeSyncs(player->FadeTime);
     EndSync = Stream->SetSync(AudioStream::kEndOfStream, kEndSync);
@@ -201,7 +201,7 @@ void TPlayerChannel::SetTempo(float percent)
 
 void TPlayerChannel::SetRate(float hz)
 {
-    if (Stream) Stream->SetRate(hz);
+    if (Stream) Stream->SetRateFactor(hz / AudioStream::kRate);
 }
 
 void TPlayerChannel::SetPitch(float semitones)
