@@ -3,7 +3,7 @@
 // right level without dropouts, on the chosen device only, and a cross-fade where one tone falls
 // as the other comes in. Its own program, because the rig sets the process's sound environment.
 #include "support/FakeOperator.h"
-#include "support/PulseRig.h"
+#include "support/PulseSuite.h"
 #include "support/ToneAnalysis.h"
 
 #include "core/audio/AudioEngine.h"
@@ -36,18 +36,13 @@ constexpr int kRate = PulseRig::kRate;
 // ffmpeg's sine source plays at an eighth of full scale.
 constexpr double kToneAmplitude = 0.125;
 
-class PulseOutput : public testing::Test {
+class PulseOutput : public PulseSuite {
 protected:
-    static void SetUpTestSuite() { rig_ = new PulseRig({"sink_a", "sink_b"}); }
-    static void TearDownTestSuite()
-    {
-        delete rig_;
-        rig_ = nullptr;
-    }
+    static void SetUpTestSuite() { StartRig({"sink_a", "sink_b"}); }
+    static void TearDownTestSuite() { StopRig(); }
     void SetUp() override
     {
-        // Part of CI: a daemon that does not start is a failure, with its reason.
-        ASSERT_TRUE(rig_->Ready()) << "PulseAudio: " << rig_->Error().toStdString();
+        PulseSuite::SetUp();
         ASSERT_TRUE(files_.isValid());
     }
 
@@ -68,10 +63,8 @@ protected:
         return out;
     }
 
-    static PulseRig* rig_;
     QTemporaryDir files_;
 };
-PulseRig* PulseOutput::rig_ = nullptr;
 
 // The engine's device number for a PortAudio device name; none when PortAudio does not list it.
 std::optional<int> DeviceNamed(const AudioEngine& engine, const QString& name)

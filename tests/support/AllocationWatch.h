@@ -2,8 +2,10 @@
 
 #include <cstddef>
 
-// Counts heap allocations made by the calling thread while a watch is alive: every form of the
-// global operator new, which the test binary replaces for this (malloc itself is not counted).
+// Counts the heap calls made by the calling thread while a watch is alive: malloc, calloc,
+// realloc, free and the aligned forms, and so every operator new and delete, which go through
+// them. Under AddressSanitizer through its allocator hooks; otherwise the test binary puts its own
+// malloc family in front of the C library's.
 class AllocationWatch {
 public:
     AllocationWatch();

@@ -139,18 +139,20 @@ QString Path(const QString& name)
 }  // namespace AudioFixtures
 
 QString MakeToneFile(const QString& folder, const QString& fileName, double seconds,
-                     const QMap<QString, QString>& tags, int frequency)
+                     const QMap<QString, QString>& tags, int frequency, int sampleRate)
 {
     const QString path = QDir(folder).filePath(fileName);
     const QString ext = fileName.section(QLatin1Char('.'), -1).toLower();
-    QStringList args = {
-        "-v",
-        "error",
-        "-y",
-        "-f",
-        "lavfi",
-        "-i",
-        QString("sine=frequency=%1:sample_rate=44100:duration=%2").arg(frequency).arg(seconds)};
+    QStringList args = {"-v",
+                        "error",
+                        "-y",
+                        "-f",
+                        "lavfi",
+                        "-i",
+                        QString("sine=frequency=%1:sample_rate=%2:duration=%3")
+                            .arg(frequency)
+                            .arg(sampleRate)
+                            .arg(seconds)};
     for (auto it = tags.begin(); it != tags.end(); ++it)
         args << "-metadata" << it.key() + "=" + it.value();
     if (ext == "mp3")

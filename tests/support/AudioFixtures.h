@@ -22,9 +22,10 @@ QString Path(const QString& name);
 }  // namespace AudioFixtures
 
 // A sine tone with the given tags in the folder, in the format the file name's extension asks
-// for. Answers the path, or an empty text when ffmpeg failed.
+// for, at the given sample rate. Answers the path, or an empty text when ffmpeg failed.
 QString MakeToneFile(const QString& folder, const QString& fileName, double seconds,
-                     const QMap<QString, QString>& tags = {}, int frequency = 1000);
+                     const QMap<QString, QString>& tags = {}, int frequency = 1000,
+                     int sampleRate = 44100);
 
 // Any ffmpeg source filter graph (e.g. "aevalsrc=...:d=5") as a 16-bit stereo WAV at 44100 Hz.
 // Answers the path, or an empty text when ffmpeg failed.

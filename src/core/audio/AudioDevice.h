@@ -24,6 +24,8 @@ public:
     const QString& Name() const { return name_; }
     // Whether the device takes streams to play.
     virtual bool Running() const = 0;
+    // Whether it mixes on its own, in step with the clock (not only when asked to render).
+    virtual bool RendersOnItsOwn() const { return true; }
 
     // UI thread. Attach answers false when every slot is taken.
     bool Attach(AudioStream* stream);

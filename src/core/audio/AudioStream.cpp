@@ -25,7 +25,7 @@ std::unique_ptr<AudioStream> AudioStream::OpenMemory(const QByteArray* image)
 bool AudioStream::Start()
 {
     length_ = feeder_.Length();
-    stretch_ = std::make_unique<StretchStage>(feeder_.SourceRate());
+    stretch_ = std::make_unique<StretchStage>();
     block_.assign(size_t(kMaxBlock) * 2, 0.0f);
     // The first stretcher grows its buffers on the decode thread, so the load stays quick and
     // the audio thread never does.
@@ -35,6 +35,13 @@ bool AudioStream::Start()
 
 AudioStream::~AudioStream()
 {
+    if (device_ && device_->RendersOnItsOwn() && device_->Running()) {
+        Stop();
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kGoingWaitMs);
+        while (!quiet_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     if (device_) device_->Detach(this);
     // The decode thread may still be warming the first stretcher.
     feeder_.Stop();
@@ -90,17 +97,20 @@ double AudioStream::Position() const
 void AudioStream::SetPitch(float semitones)
 {
     if (pitch_.exchange(semitones, std::memory_order_relaxed) != semitones)
-        stretch_->Replace(semitones, rate_.load(std::memory_order_relaxed));
+        stretch_->Replace(semitones, rateFactor_.load(std::memory_order_relaxed));
 }
 
-void AudioStream::SetRate(float hz)
+void AudioStream::SetRateFactor(double factor)
 {
-    if (rate_.exchange(hz, std::memory_order_relaxed) != hz)
-        stretch_->Replace(pitch_.load(std::memory_order_relaxed), hz);
+    if (!(factor > 0)) factor = 1;
+    if (rateFactor_.exchange(factor, std::memory_order_relaxed) != factor)
+        stretch_->Replace(pitch_.load(std::memory_order_relaxed), factor);
 }
 
 void AudioStream::WaitReady()
 {
+    // What is heard fades out from the old place before a seek is taken up.
+    if (heard_ && !gate_.Shut() && feeder_.Readable() >= size_t(DeclickGate::kFrames)) return;
     for (;;) {
         const uint32_t gen = feeder_.SeekGeneration();
         // Dropping the frames before a seek here lets the decode thread refill the ring.
@@ -139,20 +149,33 @@ int AudioStream::RenderInto(float* mix, int frames)
     // Until the decode thread has made the stretcher ready, the stream is silent.
     if (!feeder_.Prepared()) return 0;
     const bool playing = state_.load(std::memory_order_acquire) == kPlaying;
-    // A new volume ramps only where it would jump in what is heard: not before the first sound.
-    volume_.TakeCommands(frames, playing && heard_);
+    const uint32_t gen = feeder_.SeekGeneration();
+    // A pause, stop or seek while the title is heard: first the fade-out from where it is.
+    const bool tail = heard_ && !gate_.Shut() && (!playing || gen != feeder_.AdoptedGeneration());
+    // A new volume or band gain ramps only where it would jump in what is heard: not before the
+    // first sound.
+    const bool audible = heard_ && (playing || tail);
+    volume_.TakeCommands(frames, audible);
+    equalizer_.TakeChanges(frames, audible);
     stretch_->Apply(tempo_.load(std::memory_order_relaxed));
     heard_ = false;
-    if (!playing) {
-        capture_.Silence();
-        return 0;
+    if (!tail) {
+        if (!playing) {
+            quiet_.store(true, std::memory_order_release);
+            capture_.Silence();
+            return 0;
+        }
+        // Silence until the decode thread has answered the seek.
+        if (!AdoptSeek(gen)) {
+            quiet_.store(true, std::memory_order_release);
+            return 0;
+        }
     }
-    // Silence until the decode thread has answered the seek.
-    if (!AdoptSeek(feeder_.SeekGeneration())) return 0;
 
     float* out = block_.data();
+    const int wanted = tail ? std::min(frames, gate_.FramesToShut()) : frames;
     const bool sourceEnded = feeder_.EndReached();
-    const int produced = stretch_->Produce(feeder_, sourceEnded, out, frames);
+    const int produced = stretch_->Produce(feeder_, sourceEnded, out, wanted);
     feeder_.WakeIfRoom();
     std::fill(out + size_t(produced) * 2, out + size_t(frames) * 2, 0.0f);
     if (produced > 0) consumedAny_.store(true, std::memory_order_relaxed);
@@ -161,18 +184,21 @@ int AudioStream::RenderInto(float* mix, int frames)
         for (int i = 0; i < produced * 2; ++i) out[i] *= gain;
     equalizer_.Process(out, produced);
     const bool slidOut = volume_.Apply(out, produced);
+    gate_.Apply(out, produced, !tail);
+    quiet_.store(!heard_ || gate_.Shut(), std::memory_order_release);
     for (int i = 0; i < frames * 2; ++i) mix[i] += out[i];
     capture_.Capture(out, frames);
 
     const double position = CurrentPosition();
-    const bool ended = produced < frames && sourceEnded && feeder_.Readable() == 0;
+    // The end of the old place in a fade-out before a seek is not the title's end.
+    const bool ended = !tail && produced < frames && sourceEnded && feeder_.Readable() == 0;
     position_.store(ended ? std::max(position, lastPosition_) : position,
                     std::memory_order_relaxed);
     syncs_.Raise(lastPosition_, position, ended);
     lastPosition_ = position;
     if (ended || slidOut) {
-        int playing = kPlaying;
-        state_.compare_exchange_strong(playing, kStopped);
+        int wasPlaying = kPlaying;
+        state_.compare_exchange_strong(wasPlaying, kStopped);
     }
     return produced;
 }

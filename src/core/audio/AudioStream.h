@@ -2,6 +2,7 @@
 // Threads: UI controls, decode thread fills, audio thread renders; they meet in the parts' atomics.
 
 #include "AudioDecoder.h"
+#include "DeclickGate.h"
 #include "DecodeFeeder.h"
 #include "LevelCapture.h"
 #include "PeakingEqualizer.h"
@@ -36,7 +37,10 @@ public:
     static std::unique_ptr<AudioStream> OpenFile(const QString& path);
     // The image must outlive the stream.
     static std::unique_ptr<AudioStream> OpenMemory(const QByteArray* image);
+    // A stream that goes while it is heard fades out first, as at Stop: on a device that mixes
+    // on its own this waits for that (about one buffer, at most kGoingWaitMs).
     ~AudioStream();
+    static constexpr int kGoingWaitMs = 60;
     AudioStream(const AudioStream&) = delete;
     AudioStream& operator=(const AudioStream&) = delete;
 
@@ -50,6 +54,8 @@ public:
     // player sees the end instead of a stream that plays nowhere.
     void DeviceClosed();
 
+    // Pause, Stop and a seek fade what is heard out over 10 ms before the cut; a resume, and the
+    // first sound after a seek, fade back in over 10 ms.
     void Play(bool restart);
     void Pause();
     void Stop();
@@ -63,15 +69,16 @@ public:
     // Slides the volume to silence in `ms`, then stops.
     void SlideToSilence(int ms) { volume_.SlideToSilence(ms); }
     void SetTempo(float percent) { tempo_.store(percent, std::memory_order_relaxed); }
-    // A new pitch or rate builds a new stretcher here; the audio thread takes it over.
+    // A new pitch or rate factor builds a new stretcher here; the audio thread takes it over. The
+    // value it already has changes nothing, so re-applying it cannot disturb the sound.
     void SetPitch(float semitones);
-    // 0 = the title's own rate.
-    void SetRate(float hz);
-    // The file's own sample rate (the decoder converts to kRate).
-    int SourceRate() const { return feeder_.SourceRate(); }
+    // Speed and pitch together, against the title as recorded: 1 plays it as it is, whatever its
+    // sample rate (every title is decoded to the device's rate); 1.02 plays it 2 % faster and
+    // higher. A factor of 0 or less counts as 1.
+    void SetRateFactor(double factor);
     float Tempo() const { return tempo_.load(std::memory_order_relaxed); }
     float Pitch() const { return pitch_.load(std::memory_order_relaxed); }
-    float Rate() const { return rate_.load(std::memory_order_relaxed); }
+    double RateFactor() const { return rateFactor_.load(std::memory_order_relaxed); }
     PeakingEqualizer& Equalizer() { return equalizer_; }
     // A fixed linear gain before the equaliser and the volume (loudness levelling); set before
     // the stream plays.
@@ -114,6 +121,7 @@ private:
     std::unique_ptr<StretchStage> stretch_;  // made once the source rate is known
     PeakingEqualizer equalizer_;
     StreamVolume volume_;
+    DeclickGate gate_;  // audio thread
     SyncPoints syncs_;
     LevelCapture capture_;
     AudioDevice* device_ = nullptr;  // UI thread
@@ -121,9 +129,11 @@ private:
     std::atomic<int> state_{kStopped};
     std::atomic<double> position_{0};
     std::atomic<bool> consumedAny_{false};
+    // Audio thread writes after every buffer: nothing of the title is heard any more.
+    std::atomic<bool> quiet_{true};
     std::atomic<float> tempo_{0};
     std::atomic<float> pitch_{0};
-    std::atomic<float> rate_{0};
+    std::atomic<double> rateFactor_{1};
     std::atomic<float> gain_{1};
 
     // Audio thread only.

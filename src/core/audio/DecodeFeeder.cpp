@@ -1,7 +1,6 @@
 #include "DecodeFeeder.h"
 
-#include <pthread.h>
-#include <sched.h>
+#include "ThreadPriority.h"
 
 #include <algorithm>
 #include <vector>
@@ -35,10 +34,10 @@ void DecodeFeeder::Wake()
 
 void DecodeFeeder::DecodeLoop(const std::function<void()>& prepare)
 {
-    // A batch thread never preempts the thread that wakes it: the audio callback's notify
-    // returns at once instead of handing the processor to this thread's decoding.
-    const sched_param batch{};
-    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+    // Above ordinary work, so the ring stays seconds ahead while a compiler keeps every core busy.
+    // It cannot take the processor from the output's real-time thread that wakes it.
+    if (!ThreadPriority::RaiseShare())
+        ThreadPriority::Refusals().Report(ThreadPriority::Kind::Decoder);
     if (prepare) prepare();
     prepared_.store(true, std::memory_order_release);
     std::vector<float> buffer(size_t(kChunk) * 2);

@@ -16,6 +16,7 @@ public:
 
     explicit OfflineDevice(ManualClock* clock = nullptr);
     bool Running() const override { return true; }
+    bool RendersOnItsOwn() const override { return false; }
 
     // Renders `ms` milliseconds in blocks; after each block the clock advances and OnBlock runs.
     void Render(int ms);

@@ -2,21 +2,43 @@
 
 #include "AudioStream.h"
 #include "LibraryChatter.h"
+#include "ThreadPriority.h"
 #include "core/base/Logging.h"
 
 #include <portaudio.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
-int MixCallback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
-                PaStreamCallbackFlags, void* device)
+// How long the opening waits for the first callback to say whether it runs real-time.
+constexpr auto kPriorityWait = std::chrono::milliseconds(500);
+}  // namespace
+
+int PortAudioDevice::Callback(const void*, void* output, unsigned long frames,
+                              const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* device)
 {
+    auto* self = static_cast<PortAudioDevice*>(device);
     LibraryChatter::MarkAudioThread();
-    static_cast<AudioDevice*>(device)->Mix(static_cast<float*>(output), int(frames));
+    if (self->realtime_.load(std::memory_order_relaxed) == 0) {
+        // Once, on PortAudio's own thread: a busy machine must not take the processor from it.
+        self->realtime_.store(ThreadPriority::RaiseToRealtime() ? 1 : -1,
+                              std::memory_order_release);
+    }
+    self->Mix(static_cast<float*>(output), int(frames));
     return paContinue;
 }
-}  // namespace
+
+void PortAudioDevice::ReportPriority() const
+{
+    const auto until = std::chrono::steady_clock::now() + kPriorityWait;
+    while (realtime_.load(std::memory_order_acquire) == 0 &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (realtime_.load(std::memory_order_acquire) < 0)
+        ThreadPriority::Refusals().Report(ThreadPriority::Kind::Output);
+}
 
 std::unique_ptr<PortAudioDevice> PortAudioDevice::Open(int index, const QString& name)
 {
@@ -31,17 +53,25 @@ std::unique_ptr<PortAudioDevice> PortAudioDevice::Open(int index, const QString&
     // buffer rides out a busy machine (PortAudio's own "high" latency was seen to drop out).
     out.suggestedLatency = std::max(info->defaultHighOutputLatency, 0.1);
     PaStream* stream = nullptr;
-    PaError error = Pa_OpenStream(&stream, nullptr, &out, AudioStream::kRate, 512, paNoFlag,
-                                  &MixCallback, device.get());
-    if (error == paNoError) {
-        device->stream_ = stream;
-        error = Pa_StartStream(stream);
-    }
+    PaError error = paNoError;
+    // Opened and started on a thread of its own at real-time priority (where allowed): the
+    // threads the sound library makes for the stream (PortAudio's callback, the sound server
+    // plugin's I/O loop) take its priority, so a busy machine starves none of them.
+    std::thread([&] {
+        ThreadPriority::RaiseToRealtime();
+        error = Pa_OpenStream(&stream, nullptr, &out, AudioStream::kRate, 512, paNoFlag,
+                              &PortAudioDevice::Callback, device.get());
+        if (error == paNoError) {
+            device->stream_ = stream;
+            error = Pa_StartStream(stream);
+        }
+    }).join();
     if (error != paNoError) {
         qCWarning(lcAudio) << "Ausgabegerät" << name
                            << "lässt sich nicht öffnen:" << Pa_GetErrorText(error);
         return nullptr;
     }
+    device->ReportPriority();
     return device;
 }
 

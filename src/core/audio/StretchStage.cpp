@@ -9,9 +9,8 @@ namespace {
 constexpr size_t kHistoryFrames = 8192;
 }  // namespace
 
-StretchStage::StretchStage(int sourceRate)
-    : sourceRate_(sourceRate),
-      stretch_(new Stretcher(0, 0, sourceRate)),
+StretchStage::StretchStage()
+    : stretch_(new Stretcher(0, 1.0)),
       history_(kHistoryFrames * 2, 0.0f),
       scratch_(size_t(kChunk) * 2, 0.0f)
 {
@@ -31,10 +30,10 @@ void StretchStage::WarmFirst()
 
 // ---- UI thread ----
 
-void StretchStage::Replace(float pitchSemitones, float rateHz)
+void StretchStage::Replace(float pitchSemitones, double rateFactor)
 {
     FreeRetired();
-    auto* next = new Stretcher(pitchSemitones, rateHz, sourceRate_);
+    auto* next = new Stretcher(pitchSemitones, rateFactor);
     // A new stretcher takes up to the whole history at once when it is adopted.
     next->Warm(int(kHistoryFrames));
     delete pending_.exchange(next, std::memory_order_acq_rel);

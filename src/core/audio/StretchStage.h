@@ -19,7 +19,7 @@ public:
     // Source frames handed to SoundTouch at a time.
     static constexpr int kChunk = 1024;
 
-    explicit StretchStage(int sourceRate);
+    StretchStage();
     ~StretchStage();
     StretchStage(const StretchStage&) = delete;
     StretchStage& operator=(const StretchStage&) = delete;
@@ -29,8 +29,8 @@ public:
     void WarmFirst();
 
     // ---- UI thread ----
-    // Builds a stretcher for the new pitch and rate; the audio thread takes it over.
-    void Replace(float pitchSemitones, float rateHz);
+    // Builds a stretcher for the new pitch and rate factor; the audio thread takes it over.
+    void Replace(float pitchSemitones, double rateFactor);
     void FreeRetired();
 
     // ---- audio thread ----
@@ -49,7 +49,6 @@ private:
     void AdoptPending();
     void RememberInput(const float* frames, size_t count);
 
-    int sourceRate_;
     // Stretchers travel UI -> audio thread through pending_ and back through retired_; the UI
     // thread frees them.
     std::atomic<Stretcher*> pending_{nullptr};

@@ -12,10 +12,9 @@ namespace {
 constexpr int kMaxSilencePuts = 200 * 128 / Stretcher::kSilenceFrames;
 }  // namespace
 
-Stretcher::Stretcher(float pitchSemitones, float rateHz, int sourceRate)
+Stretcher::Stretcher(float pitchSemitones, double rateFactor)
     : Pitch(pitchSemitones),
-      Rate(rateHz),
-      RateRatio(rateHz > 0 ? double(rateHz) / sourceRate : 1.0),
+      RateRatio(rateFactor > 0 ? rateFactor : 1.0),
       touch_(std::make_unique<soundtouch::SoundTouch>()),
       silence_(size_t(kSilenceFrames) * 2, 0.0f)
 {

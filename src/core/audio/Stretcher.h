@@ -23,7 +23,8 @@ public:
     // SoundTouch 2.3: at -50 % it holds about 4096 frames before its first output).
     static constexpr int kSlowWarmFrames = 4096;
 
-    Stretcher(float pitchSemitones, float rateHz, int sourceRate);
+    // `rateFactor`: speed and pitch together against the source, 1 = as it is.
+    Stretcher(float pitchSemitones, double rateFactor);
     ~Stretcher();
     Stretcher(const Stretcher&) = delete;
     Stretcher& operator=(const Stretcher&) = delete;
@@ -34,7 +35,6 @@ public:
     void Warm(int frames);
 
     const float Pitch;
-    const float Rate;  // Hz, 0 = the title's own rate
     const double RateRatio;
 
     // Audio thread from here on.

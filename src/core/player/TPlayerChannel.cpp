@@ -195,7 +195,7 @@ void TPlayerChannel::SetTempo(float percent)
 void TPlayerChannel::SetSpeed(double factor)
 {
     if (!stream_) return;
-    stream_->SetRate(factor == 1.0 ? 0.0f : float(factor * stream_->SourceRate()));
+    stream_->SetRateFactor(factor);
 }
 
 void TPlayerChannel::SetPitch(float semitones)

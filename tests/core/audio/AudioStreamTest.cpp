@@ -1,5 +1,6 @@
 #include "support/AllocationWatch.h"
 #include "support/AudioFixtures.h"
+#include "support/ToneAnalysis.h"
 
 #include "core/audio/AudioDevice.h"
 #include "core/audio/AudioEngine.h"
@@ -9,9 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -22,10 +27,12 @@ struct StreamRig {
     AudioEngine engine{AudioEngine::Mode::Offline, &clock};
     std::unique_ptr<AudioStream> stream;
 
+    // A fixture of the shared set, or a file by its full path.
     explicit StreamRig(const QString& fixture)
     {
         engine.Init(-1);
-        stream = AudioStream::OpenFile(AudioFixtures::Path(fixture));
+        stream = AudioStream::OpenFile(
+            QDir::isAbsolutePath(fixture) ? fixture : AudioFixtures::Path(fixture));
         if (stream) stream->AttachTo(engine.Device(-1));
     }
     OfflineDevice& Device() { return *engine.Offline(-1); }
@@ -139,7 +146,7 @@ TEST(AudioStream, PitchChangesWhilePlayingKeepThePlaceAndTheSound)
     const double before = rig.stream->Position();
     for (float pitch : {1.0f, 2.0f, -1.5f, 0.0f}) {
         rig.stream->SetPitch(pitch);
-        rig.stream->SetRate(pitch == 0 ? 0 : 44100 + pitch * 1000);
+        rig.stream->SetRateFactor(1.0 + pitch * 0.02);
         rig.Device().Render(250);
         EXPECT_GT(rig.stream->Level() & 0xFFFF, 8000u) << "no gap after the change to " << pitch;
     }
@@ -147,7 +154,70 @@ TEST(AudioStream, PitchChangesWhilePlayingKeepThePlaceAndTheSound)
     EXPECT_NEAR(rig.stream->Position() - before, 1.04, 0.1);
 }
 
-TEST(AudioStream, TheMixAllocatesNothingWhilePlayingSeekingChangingSettingsAndEndingStretched)
+struct RateCase {
+    int fileRate;
+    double factor;
+};
+
+// Every title is decoded to the device's rate, so it keeps its own pitch whatever its sample rate;
+// the rate factor changes speed and pitch together against the title.
+TEST(AudioStream, ATitleKeepsItsPitchWhateverItsSampleRateAndTheFactorScalesSpeedAndPitch)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const RateCase cases[] = {{44100, 1.0}, {48000, 1.0}, {22050, 1.0},   {44100, 0.9},
+                              {48000, 0.9}, {48000, 1.1}, {44100, 1.125}, {48000, 48000 / 44100.0}};
+    std::map<int, QString> files;
+    for (const RateCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fileRate << " Hz file, factor " << c.factor);
+        QString& file = files[c.fileRate];
+        if (file.isEmpty())
+            file = MakeToneFile(dir.path(), QString("tone%1.wav").arg(c.fileRate), 3.0, {}, 1000,
+                                c.fileRate);
+        ASSERT_FALSE(file.isEmpty());
+        StreamRig rig(file);
+        ASSERT_TRUE(rig.stream);
+        rig.stream->SetRateFactor(c.factor);
+        rig.stream->Play(true);
+        rig.Device().Render(300);
+        const double from = rig.stream->Position();
+        rig.Device().Recorded.clear();
+        rig.Device().Record = true;
+        rig.Device().Render(1000);
+        std::vector<float> left;
+        for (size_t i = 0; i < rig.Device().Recorded.size(); i += 2)
+            left.push_back(rig.Device().Recorded[i]);
+        EXPECT_NEAR(ToneAnalysis::ZeroCrossingFrequency(left, AudioStream::kRate), 1000 * c.factor,
+                    1.0);
+        EXPECT_NEAR(rig.stream->Position() - from, c.factor, 0.02)
+            << "seconds of the title a second";
+    }
+}
+
+// Re-applying a pitch or rate factor the stream already has must not build a new stretcher: the
+// sound stays sample for sample what it is without the repeats.
+TEST(AudioStream, AValueReappliedUnchangedLeavesTheSoundUntouched)
+{
+    StreamRig once("five.wav");
+    StreamRig repeated("five.wav");
+    for (StreamRig* rig : {&once, &repeated}) {
+        rig->stream->SetPitch(1.5f);
+        rig->stream->SetRateFactor(1.05);
+        rig->stream->Play(true);
+        rig->Device().Record = true;
+    }
+    for (int block = 0; block < 40; ++block) {
+        repeated.stream->SetPitch(1.5f);
+        repeated.stream->SetRateFactor(1.05);
+        for (StreamRig* rig : {&once, &repeated})
+            rig->Device().RenderFrames(OfflineDevice::kBlockFrames);
+    }
+    ASSERT_EQ(once.Device().Recorded.size(), repeated.Device().Recorded.size());
+    EXPECT_TRUE(once.Device().Recorded == repeated.Device().Recorded);
+    EXPECT_GT(ToneAnalysis::Rms(repeated.Device().Recorded), 0.05);
+}
+
+TEST(AudioStream, TheMixMakesNoHeapCallWhilePlayingSeekingChangingSettingsAndEndingStretched)
 {
     StreamRig rig("five.wav");
     auto second = AudioStream::OpenFile(AudioFixtures::Path("tone.mp3"));
@@ -173,19 +243,21 @@ TEST(AudioStream, TheMixAllocatesNothingWhilePlayingSeekingChangingSettingsAndEn
     rig.stream->SetTempo(8);
     mix(20);
     rig.stream->SetPitch(3);  // the new stretcher is built here, outside the mix
-    second->SetRate(40000);
+    second->SetRateFactor(0.9);
     mix(20);
+    rig.stream->Equalizer().SetGain(5, -6);  // ramps in the mix
+    mix(5);
     rig.stream->SetPosition(1.0);
     second->SlideToSilence(100);
     rig.stream->SetVolume(0.5f);
     mix(40);
     // On to the end with tempo, pitch and rate still changed: the stretcher is drained there.
     rig.stream->SetPitch(2);
-    rig.stream->SetRate(45000);
+    rig.stream->SetRateFactor(1.02);
     mix(600);
     EXPECT_EQ(rig.stream->Tempo(), 8.0f);
     EXPECT_EQ(rig.stream->Pitch(), 2.0f);
-    EXPECT_EQ(rig.stream->Rate(), 45000.0f);
+    EXPECT_EQ(rig.stream->RateFactor(), 1.02);
     // The title ended: the stream stopped by itself, raised its end sync and stands at its end.
     EXPECT_FALSE(rig.stream->IsActive());
     const auto event = rig.stream->NextEvent();
@@ -295,6 +367,118 @@ TEST(AudioStream, AVolumeStepRampsLinearlyAcrossTheNextBuffer)
         ++checked;
     }
     EXPECT_GT(checked, 3 * kBlock);
+}
+
+// The recorded left channel's third difference: a tone of 1 kHz barely passes it, a jump or a
+// transient (what clicks) does.
+std::vector<double> Clicks(const std::vector<float>& recorded)
+{
+    std::vector<double> out;
+    for (size_t i = 6; i < recorded.size(); i += 2)
+        out.push_back(std::abs(double(recorded[i]) - 3.0 * recorded[i - 2] + 3.0 * recorded[i - 4] -
+                               recorded[i - 6]));
+    return out;
+}
+
+// A moved band slider ramps the band across one buffer, as the volume does: the sound around the
+// move carries no more high-frequency energy than the steady tone after it.
+TEST(AudioStream, ABandMoveRampsWithoutAClick)
+{
+    constexpr int kBlock = OfflineDevice::kBlockFrames;
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, float>> before, after;
+    } cases[] = {
+        {"1 kHz band up", {}, {{4, 12}}},
+        {"1 kHz band from up to down", {{4, 12}}, {{4, -12}}},
+        {"600 Hz band down", {}, {{3, -12}}},
+        {"every band at once (the preamp)",
+         {{4, 6}},
+         {{0, 9}, {1, 9}, {2, 9}, {3, 9}, {4, 9}, {5, 9}, {6, 9}, {7, 9}, {8, 9}, {9, 9}}},
+        {"back to flat", {{4, 12}, {5, -6}}, {{4, 0}, {5, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StreamRig rig("five.wav");
+        for (auto [band, dB] : c.before) rig.stream->Equalizer().SetGain(band, dB);
+        rig.stream->Play(true);
+        rig.Device().RenderFrames(20 * kBlock);
+        rig.Device().Record = true;
+        rig.Device().RenderFrames(4 * kBlock);
+        for (auto [band, dB] : c.after) rig.stream->Equalizer().SetGain(band, dB);
+        rig.Device().RenderFrames(24 * kBlock);
+        const std::vector<double> clicks = Clicks(rig.Device().Recorded);
+        // The move, the ramp and what follows; and the steady tone well after it.
+        const double aroundMove =
+            *std::max_element(clicks.begin() + 3 * kBlock, clicks.begin() + 9 * kBlock);
+        const double before = *std::max_element(clicks.begin(), clicks.begin() + 3 * kBlock);
+        const double after = *std::max_element(clicks.end() - 4 * kBlock, clicks.end());
+        EXPECT_LT(aroundMove, 2 * std::max(before, after))
+            << "before " << before << ", after " << after;
+    }
+}
+
+// Pause, Stop and a resume cut the sound between two buffers: the gate fades it out over the
+// 10 ms after the cut, or in over the 10 ms after the resume, and no sample jumps.
+TEST(AudioStream, PauseStopAndResumeFadeOverTenMillisecondsInsteadOfCutting)
+{
+    constexpr int kBlock = OfflineDevice::kBlockFrames;
+    constexpr int kRamp = 441;     // 10 ms
+    constexpr double kTone = 0.5;  // five.wav's amplitude
+    const struct {
+        const char* name;
+        std::function<void(AudioStream&, OfflineDevice&)> before, cut;
+        bool fadesIn;
+    } cases[] = {
+        {"pause", {}, [](AudioStream& s, OfflineDevice&) { s.Pause(); }, false},
+        {"stop", {}, [](AudioStream& s, OfflineDevice&) { s.Stop(); }, false},
+        {"resume",
+         [](AudioStream& s, OfflineDevice& d) {
+             s.Pause();
+             d.RenderFrames(8 * kBlock);
+         },
+         [](AudioStream& s, OfflineDevice&) { s.Play(false); }, true},
+        {"a seek while playing",
+         {},
+         [](AudioStream& s, OfflineDevice&) { s.SetPosition(2.0); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StreamRig rig("five.wav");
+        rig.stream->Play(true);
+        rig.Device().RenderFrames(20 * kBlock);
+        rig.Device().Record = true;
+        rig.Device().RenderFrames(2 * kBlock);
+        const std::vector<double> toneClicks = Clicks(rig.Device().Recorded);
+        const double steady = *std::max_element(toneClicks.begin(), toneClicks.end());
+        if (c.before) c.before(*rig.stream, rig.Device());
+        rig.Device().Recorded.clear();
+        c.cut(*rig.stream, rig.Device());
+        rig.Device().RenderFrames(2 * kBlock);
+        const std::vector<float>& r = rig.Device().Recorded;
+        double firstPeak = 0;
+        for (int i = 0; i < kRamp; ++i) {
+            // The envelope of the fade, give or take the tone's own step per sample.
+            const double gain = c.fadesIn ? double(i + 1) / kRamp : double(kRamp - i - 1) / kRamp;
+            ASSERT_LE(std::abs(r[size_t(i) * 2]), kTone * gain + 1e-3) << "frame " << i;
+            if (i < 50) firstPeak = std::max(firstPeak, double(std::abs(r[size_t(i) * 2])));
+        }
+        if (c.fadesIn) {
+            const auto after = r.begin() + 2 * kRamp;
+            EXPECT_NEAR(*std::max_element(after, r.end()), kTone, 0.01) << "full level after";
+        } else {
+            EXPECT_GT(firstPeak, 0.8 * kTone) << "the fade starts where the sound was";
+            // Silent after the fade (a seek then fades the new place in).
+            const int silentUpTo =
+                c.name == std::string("a seek while playing") ? kBlock : 2 * kBlock;
+            for (int i = kRamp; i < silentUpTo; ++i)
+                ASSERT_EQ(r[size_t(i) * 2], 0.0f) << "frame " << i;
+        }
+        const std::vector<double> clicks = Clicks(r);
+        EXPECT_LT(*std::max_element(clicks.begin(), clicks.end()), 3 * steady)
+            << "steady " << steady;
+    }
 }
 
 TEST(AudioStream, AttachToAFullDeviceIsRefusedAndLeavesTheStreamWithoutDevice)

@@ -13,11 +13,11 @@ namespace {
 struct DrainCase {
     float tempo;
     float pitch;
-    float rate;
+    double rate;
 
     friend void PrintTo(const DrainCase& c, std::ostream* os)
     {
-        *os << "tempo " << c.tempo << " %, pitch " << c.pitch << ", rate " << c.rate << " Hz";
+        *os << "tempo " << c.tempo << " %, pitch " << c.pitch << ", rate x" << c.rate;
     }
 };
 
@@ -28,7 +28,7 @@ class StretcherDrain : public testing::TestWithParam<DrainCase> {};
 TEST_P(StretcherDrain, HandsOutWhatTheInputIsOwedWithoutAllocating)
 {
     const DrainCase c = GetParam();
-    Stretcher stretch(c.pitch, c.rate, 44100);
+    Stretcher stretch(c.pitch, c.rate);
     stretch.Warm(2 * Stretcher::kSilenceFrames);  // as little as a stream's first stretcher gets
     stretch.SetTempo(c.tempo);
     constexpr int kChunk = Stretcher::kSilenceFrames;
@@ -71,9 +71,10 @@ TEST_P(StretcherDrain, HandsOutWhatTheInputIsOwedWithoutAllocating)
 }
 
 INSTANTIATE_TEST_SUITE_P(Stretcher, StretcherDrain,
-                         testing::Values(DrainCase{8, 2, 45000}, DrainCase{-20, 0, 0},
-                                         DrainCase{0, -3, 40000}, DrainCase{30, 12, 0},
-                                         DrainCase{-50, 0, 0}, DrainCase{50, -12, 48000},
-                                         DrainCase{-50, 12, 32000}, DrainCase{-50, -12, 48000}));
+                         testing::Values(DrainCase{8, 2, 45000 / 44100.0}, DrainCase{-20, 0, 1},
+                                         DrainCase{0, -3, 40000 / 44100.0}, DrainCase{30, 12, 1},
+                                         DrainCase{-50, 0, 1}, DrainCase{50, -12, 48000 / 44100.0},
+                                         DrainCase{-50, 12, 32000 / 44100.0},
+                                         DrainCase{-50, -12, 48000 / 44100.0}));
 
 }  // namespace

@@ -254,7 +254,7 @@ TEST(TSinglePlayer, ControlsReachTheStreamAndBandMinusOneDoesNothing)
     EXPECT_EQ(rig.player->Channel().Stream()->Tempo(), 5.0f);
     EXPECT_EQ(rig.player->Channel().Stream()->Pitch(), 1.5f);
     rig.player->Play();
-    EXPECT_EQ(rig.player->Channel().Stream()->Rate(), 0.0f)
+    EXPECT_EQ(rig.player->Channel().Stream()->RateFactor(), 1.0)
         << "a start plays at the title's own rate";
     rig.player->SeekMs(2500);
     rig.Render(100);
