@@ -358,34 +358,60 @@ void TDMCore::RestoreDecks()
 
 void TDMCore::PlayCommandLineFile()
 {
-    if (commandLine_.isEmpty()) return;
-    const QString path = QFileInfo(commandLine_.first()).absoluteFilePath();
+    // The start's own file first, then those handed over while the start was loading.
+    QStringList files = waitingHandOvers_;
+    waitingHandOvers_.clear();
+    if (!commandLine_.isEmpty()) files.prepend(commandLine_.first());
     commandLine_.clear();
-    if (!QFileInfo(path).isFile()) return;
-    const TTitleList titles = TitlesOfPaths({path}, TOutsideFiles::AsTemporary);
-    TPlayerTitle* title = titles.empty() ? nullptr : titles.front().Get();
-    if (!title) return;
-    handOvers_.push_back(title);
+    for (const QString& file : files) QueueHandOver(file);
     PlayHandOvers();
+}
+
+void TDMCore::QueueHandOver(const QString& file)
+{
+    const QString path = QFileInfo(file).absoluteFilePath();
+    if (!QFileInfo(path).isFile()) {
+        qCWarning(lcApp) << "Übergebene Datei nicht gespielt, sie fehlt:" << path;
+        return;
+    }
+    const TTitleList titles = TitlesOfPaths({path}, TOutsideFiles::AsTemporary);
+    if (TPlayerTitle* title = titles.empty() ? nullptr : titles.front().Get())
+        handOvers_.push_back(title);
 }
 
 void TDMCore::PlayHandOvers()
 {
     // A file handed over while a cross-fade runs waits for its end: during the fade the idle
     // deck may be the incoming one, and a NextIndex moved back once per hand-over restarted the
-    // list from its first row.
-    while (!handOvers_.empty() && deckControl_->ReadyForHandOver()) {
+    // list from its first row. The next file also waits while the last one waits in the idle
+    // deck for the playing deck's fade, and goes on when that deck has stopped. Loading a deck
+    // reports "ready" from inside the load, so the loop is not entered twice.
+    if (handingOver_) return;
+    handingOver_ = true;
+    const struct End {
+        bool& flag;
+        ~End() { flag = false; }
+    } end{handingOver_};
+    const auto lastOneWaits = [this] {
+        return DeckStateOf(handOverStarting_.Get()) == TDeckRowState::Loaded &&
+               (deck1_->IsPlaying() || deck2_->IsPlaying());
+    };
+    while (!handOvers_.empty() && deckControl_->ReadyForHandOver() && !lastOneWaits()) {
         TPlayerTitle* title = handOvers_.front().Get();
         handOvers_.erase(handOvers_.begin());
         if (!title) {
             qCWarning(lcApp) << "Übergebene Datei nicht gespielt: der Titel ist nicht mehr da";
             continue;
         }
-        if (!deckControl_->LoadFromOutside(title, true)) {
+        if (deckControl_->LoadFromOutside(title, true)) {
+            handOverStarting_ = title;
+        } else {
             qCWarning(lcApp) << "Übergebene Datei nicht gespielt, sie fehlt:" << title->FileName;
             ReleaseTemporary(title);
         }
     }
+    if (!handOvers_.empty())
+        qCInfo(lcApp) << handOvers_.size() << "übergebene Dateien warten auf die Decks";
 }
 
 void TDMCore::ReleaseTemporary(TPlayerTitle* title)
@@ -553,9 +579,16 @@ void TDMCore::RunBusy(const char* what, const std::function<void()>& job)
 
 void TDMCore::PlayHandedOverFile(const QString& file)
 {
-    if (file.isEmpty() || !playerControlsEnabled_) return;
-    SetCommandLine({file});
-    PlayCommandLineFile();
+    if (file.isEmpty()) return;
+    // Before the player controls are enabled the database is not loaded and the decks are not
+    // restored: the file waits for the end of the start (PlayCommandLineFile).
+    if (!playerControlsEnabled_) {
+        qCInfo(lcApp) << "Übergebene Datei wartet auf das Ende des Starts:" << file;
+        waitingHandOvers_.append(file);
+        return;
+    }
+    QueueHandOver(file);
+    PlayHandOvers();
 }
 
 bool TDMCore::ChangeMainDevice(int device)

@@ -1,5 +1,6 @@
 #include "DuomixVersion.h"
 #include "core/base/SettingsStore.h"
+#include "support/AudioFixtures.h"
 #include "ui/MainWindowRig.h"
 #include "ui/UiTestSupport.h"
 #include "ui/app/TDMMain.h"
@@ -254,6 +255,22 @@ private slots:
         QCOMPARE(combo->itemText(0), QString("Saal"));
         QCOMPARE(combo->itemText(1), QString("Garten"));
         QCOMPARE(combo->currentIndex(), -1);
+        w.Core().IniImage().System.Confirmation(ConfirmSwitch::Close) = false;
+        QVERIFY(w.close());
+    }
+
+    // A second start hands its file over before the first one has loaded: the file waits and
+    // plays once the decks are ready.
+    void aFileHandedOverDuringTheStartPlaysWhenTheDecksAreReady()
+    {
+        QTemporaryDir dir;
+        TDMMain w({}, TestEnv(dir));
+        w.Start();
+        QVERIFY(!w.Core().PlayerControlsEnabled());
+        const QString file = AudioFixtures::Path("five.wav");
+        w.PlayHandedOverFile(file);
+        WaitStarted(w);
+        QTRY_VERIFY(w.Core().ActiveTitle() && w.Core().ActiveTitle()->FileName == file);
         w.Core().IniImage().System.Confirmation(ConfirmSwitch::Close) = false;
         QVERIFY(w.close());
     }
