@@ -236,7 +236,7 @@ void TDMCore::DeferredStartup()
     try {
         audio_->Init(settings_.Ini.System.SoundDevice);
         poller_->Start();
-        LoadDatabaseAndPlaylists();
+        LoadDatabaseAndPlaylists(TNextRow{settings_.Controls.next_index, QString(), 0});
     } catch (...) {
         // A failed load leaves an empty program rather than none.
         Logging::LogCaught(lcApp(), "Start");
@@ -259,7 +259,34 @@ void TDMCore::StartLoudnessScan()
     if (settings_.Ini.System.Loudness || settings_.Ini.System.SkipSilence) loudnessScan_->Start();
 }
 
-void TDMCore::LoadDatabaseAndPlaylists()
+TDMCore::TNextRow TDMCore::NextRow() const
+{
+    TNextRow next{actPlayList_.NextIndex, QString(), 0};
+    const TPlayerTitle* title = actPlayList_.TitleAt(next.index);
+    if (!title) return next;
+    next.fileName = title->FileName;
+    for (int row = 1; row < next.index; ++row) {
+        const TPlayerTitle* other = actPlayList_.TitleAt(row);
+        if (other && other->FileName.compare(next.fileName, Qt::CaseInsensitive) == 0)
+            ++next.occurrence;
+    }
+    return next;
+}
+
+int TDMCore::RowOf(const TNextRow& next) const
+{
+    if (next.fileName.isEmpty()) return next.index;
+    int seen = 0;
+    for (int row = 1; row < actPlayList_.RowCount(); ++row) {
+        const TPlayerTitle* title = actPlayList_.TitleAt(row);
+        if (!title || title->FileName.compare(next.fileName, Qt::CaseInsensitive) != 0) continue;
+        if (seen++ == next.occurrence) return row;
+    }
+    // The title is not in the reloaded list: the number stays.
+    return next.index;
+}
+
+void TDMCore::LoadDatabaseAndPlaylists(const TNextRow& next)
 {
     // No duplicate warnings while the start fills the list; the end runs also after an error.
     struct EndOfLoad {
@@ -275,7 +302,6 @@ void TDMCore::LoadDatabaseAndPlaylists()
     actPlayList_.CheckEntries = false;
 
     busy_ = true;
-    const int nextIndex = settings_.Controls.next_index;
     io_.wait.ShowWait(QStringLiteral("Duomix initialisieren"),
                       QStringLiteral("Musikdatenbank wird geladen..."), false);
     musicDB_.DatabasePath = settings_.Ini.File.MusicDB;
@@ -295,7 +321,7 @@ void TDMCore::LoadDatabaseAndPlaylists()
     // The tree, the tabs, and the playlist of the last tab in the current playlist.
     savedPlaylists_.Build();
     RestoreDecks();
-    actPlayList_.NextIndex = nextIndex;
+    actPlayList_.NextIndex = RowOf(next);
     jingles_.LoadJingles();
 }
 
@@ -526,7 +552,11 @@ void TDMCore::SaveDatabase()
     // The sections of changed titles were written when they changed; the decks are empty now,
     // so every changed file may take its tags. Failures are logged and closing goes on.
     try {
-        musicDB_.WriteTagsOfChanged();
+        const int waiting = int(musicDB_.ChangedTitles().size());
+        const int written = musicDB_.WriteTagsOfChanged();
+        if (musicDB_.WriteTags && written < waiting)
+            qCWarning(lcApp) << waiting - written
+                             << "geänderte Titel: die Tags stehen nicht in ihren Dateien";
     } catch (...) {
         Logging::LogCaught(lcApp(), "WriteTagsOfChanged");
     }
@@ -626,11 +656,12 @@ void TDMCore::ApplyOptions(const INI_IMAGE& before)
 {
     const INI_IMAGE& now = settings_.Ini;
     WriteOptionSettings(iniCtrl_, now);
+    // Before a reload: the tags it writes follow the new choice.
+    musicDB_.WriteTags = now.System.SaveTags;
     if (now.File.MusicDB != before.File.MusicDB || now.File.Playlist != before.File.Playlist) {
         busy_ = true;
         try {
-            musicDB_.Clear(true);
-            LoadDatabaseAndPlaylists();
+            ReloadDatabase();
         } catch (...) {
             Logging::LogCaught(lcApp(), "Neu laden nach den Einstellungen");
         }
@@ -641,12 +672,27 @@ void TDMCore::ApplyOptions(const INI_IMAGE& before)
         deck->Channel->UseRamCache = now.System.UseRamCache;
     if (now.System.SoundDevice != deck1_->Device) ChangeMainDevice(now.System.SoundDevice);
     if (now.System.PreDevice != before.System.PreDevice) monitorRules_->PreDeviceChanged();
-    musicDB_.WriteTags = now.System.SaveTags;
     actPlayList_.CheckEntries = now.System.check_pl_entries;
     dataSearch_.FilterTimeout = now.System.FilterTimeout;
     if (dataSearch_.EnhFilter != now.System.EnhFilter)
         dataSearch_.EnhFilterChanged(now.System.EnhFilter);
     StartLoudnessScan();
+}
+
+void TDMCore::ReloadDatabase()
+{
+    const TNextRow next = NextRow();
+    // What still waits for the old records is done before they go, as at close: the decks let
+    // go of their titles, the queued sections reach the old file, and the files of changed
+    // titles take their tags (a deck held them until now).
+    for (TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) deck->Stop(false);
+    UnloadDecks();
+    if (!musicDB_.FlushWrites())
+        qCWarning(lcApp) << "Titel-Informationen vor dem Neuladen nicht gespeichert:"
+                         << musicDB_.DatabasePath;
+    SaveDatabase();
+    musicDB_.Clear(true);
+    LoadDatabaseAndPlaylists(next);
 }
 
 bool TDMCore::PlayFileCrossfaded(const QString& path)

@@ -219,8 +219,22 @@ public:
     TSavedPlaylists& SavedPlaylists() { return savedPlaylists_; }
 
 private:
+    // Where NextIndex stands: its row, and the file of that row with the number of rows of the
+    // same file before it, so that a reloaded list finds the same title again.
+    struct TNextRow {
+        int index = 0;
+        QString fileName;
+        int occurrence = 0;
+    };
+    TNextRow NextRow() const;
+    // The row of that title in the list as it is now; its old number when it is not there.
+    int RowOf(const TNextRow& next) const;
+
     void Post(DmMessage message, qintptr first = 0);
-    void LoadDatabaseAndPlaylists();
+    void LoadDatabaseAndPlaylists(const TNextRow& next);
+    // The options chose other files: waiting tags and sections are written first, then the
+    // database and the playlists are loaded again with NextIndex on its title.
+    void ReloadDatabase();
     void RestoreDecks();
     void StopAllPlayers();
     void DetachDatabase();
