@@ -246,7 +246,7 @@ void TDMCore::DeferredStartup()
     try {
         audio_->Init(settings_.Ini.System.SoundDevice);
         poller_->Start();
-        LoadDatabaseAndPlaylists();
+        LoadDatabaseAndPlaylists(TNextRow{settings_.Controls.next_index, QString(), 0});
     } catch (...) {
         // A failed load leaves an empty program rather than none.
         Logging::LogCaught(lcApp(), "Start");
@@ -269,7 +269,34 @@ void TDMCore::StartLoudnessScan()
     if (settings_.Ini.System.Loudness || settings_.Ini.System.SkipSilence) loudnessScan_->Start();
 }
 
-void TDMCore::LoadDatabaseAndPlaylists()
+TDMCore::TNextRow TDMCore::NextRow() const
+{
+    TNextRow next{navigator_.NextIndex(), QString(), 0};
+    const TPlayerTitle* title = actPlayList_.TitleAt(next.index);
+    if (!title) return next;
+    next.fileName = title->FileName;
+    for (int row = 1; row < next.index; ++row) {
+        const TPlayerTitle* other = actPlayList_.TitleAt(row);
+        if (other && other->FileName.compare(next.fileName, Qt::CaseInsensitive) == 0)
+            ++next.occurrence;
+    }
+    return next;
+}
+
+int TDMCore::RowOf(const TNextRow& next) const
+{
+    if (next.fileName.isEmpty()) return next.index;
+    int seen = 0;
+    for (int row = 1; row < actPlayList_.RowCount(); ++row) {
+        const TPlayerTitle* title = actPlayList_.TitleAt(row);
+        if (!title || title->FileName.compare(next.fileName, Qt::CaseInsensitive) != 0) continue;
+        if (seen++ == next.occurrence) return row;
+    }
+    // The title is not in the reloaded list: the number stays.
+    return next.index;
+}
+
+void TDMCore::LoadDatabaseAndPlaylists(const TNextRow& next)
 {
     // No duplicate warnings while the start fills the list; the end runs also after an error.
     struct EndOfLoad {
@@ -285,7 +312,6 @@ void TDMCore::LoadDatabaseAndPlaylists()
     actPlayList_.SetCheckEntries(false);
 
     busy_ = true;
-    const int nextIndex = settings_.Controls.next_index;
     io_.wait.ShowWait(QStringLiteral("Duomix initialisieren"),
                       QStringLiteral("Musikdatenbank wird geladen..."), false);
     musicDB_.DatabasePath = settings_.Ini.File.MusicDB;
@@ -305,7 +331,7 @@ void TDMCore::LoadDatabaseAndPlaylists()
     // The tree, the tabs, and the playlist of the last tab in the current playlist.
     savedPlaylists_.Build();
     RestoreDecks();
-    navigator_.SetNextIndex(nextIndex);
+    navigator_.SetNextIndex(RowOf(next));
     jingles_.LoadJingles();
 }
 
@@ -368,34 +394,60 @@ void TDMCore::RestoreDecks()
 
 void TDMCore::PlayCommandLineFile()
 {
-    if (commandLine_.isEmpty()) return;
-    const QString path = QFileInfo(commandLine_.first()).absoluteFilePath();
+    // The start's own file first, then those handed over while the start was loading.
+    QStringList files = waitingHandOvers_;
+    waitingHandOvers_.clear();
+    if (!commandLine_.isEmpty()) files.prepend(commandLine_.first());
     commandLine_.clear();
-    if (!QFileInfo(path).isFile()) return;
-    const TTitleList titles = TitlesOfPaths({path}, TOutsideFiles::AsTemporary);
-    TPlayerTitle* title = titles.empty() ? nullptr : titles.front().Get();
-    if (!title) return;
-    handOvers_.push_back(title);
+    for (const QString& file : files) QueueHandOver(file);
     PlayHandOvers();
+}
+
+void TDMCore::QueueHandOver(const QString& file)
+{
+    const QString path = QFileInfo(file).absoluteFilePath();
+    if (!QFileInfo(path).isFile()) {
+        qCWarning(lcApp) << "Übergebene Datei nicht gespielt, sie fehlt:" << path;
+        return;
+    }
+    const TTitleList titles = TitlesOfPaths({path}, TOutsideFiles::AsTemporary);
+    if (TPlayerTitle* title = titles.empty() ? nullptr : titles.front().Get())
+        handOvers_.push_back(title);
 }
 
 void TDMCore::PlayHandOvers()
 {
     // A file handed over while a cross-fade runs waits for its end: during the fade the idle
     // deck may be the incoming one, and a NextIndex moved back once per hand-over restarted the
-    // list from its first row.
-    while (!handOvers_.empty() && deckControl_->ReadyForHandOver()) {
+    // list from its first row. The next file also waits while the last one waits in the idle
+    // deck for the playing deck's fade, and goes on when that deck has stopped. Loading a deck
+    // reports "ready" from inside the load, so the loop is not entered twice.
+    if (handingOver_) return;
+    handingOver_ = true;
+    const struct End {
+        bool& flag;
+        ~End() { flag = false; }
+    } end{handingOver_};
+    const auto lastOneWaits = [this] {
+        return DeckStateOf(handOverStarting_.Get()) == TDeckRowState::Loaded &&
+               (deck1_->IsPlaying() || deck2_->IsPlaying());
+    };
+    while (!handOvers_.empty() && deckControl_->ReadyForHandOver() && !lastOneWaits()) {
         TPlayerTitle* title = handOvers_.front().Get();
         handOvers_.erase(handOvers_.begin());
         if (!title) {
             qCWarning(lcApp) << "Übergebene Datei nicht gespielt: der Titel ist nicht mehr da";
             continue;
         }
-        if (!deckControl_->LoadFromOutside(title, true)) {
+        if (deckControl_->LoadFromOutside(title, true)) {
+            handOverStarting_ = title;
+        } else {
             qCWarning(lcApp) << "Übergebene Datei nicht gespielt, sie fehlt:" << title->FileName;
             ReleaseTemporary(title);
         }
     }
+    if (!handOvers_.empty())
+        qCInfo(lcApp) << handOvers_.size() << "übergebene Dateien warten auf die Decks";
 }
 
 void TDMCore::ReleaseTemporary(TPlayerTitle* title)
@@ -506,7 +558,11 @@ void TDMCore::SaveDatabase()
     // The sections of changed titles were written when they changed; the decks are empty now,
     // so every changed file may take its tags. Failures are logged and closing goes on.
     try {
-        musicDB_.WriteTagsOfChanged();
+        const int waiting = int(musicDB_.ChangedTitles().size());
+        const int written = musicDB_.WriteTagsOfChanged();
+        if (musicDB_.WriteTags && written < waiting)
+            qCWarning(lcApp) << waiting - written
+                             << "geänderte Titel: die Tags stehen nicht in ihren Dateien";
     } catch (...) {
         Logging::LogCaught(lcApp(), "WriteTagsOfChanged");
     }
@@ -559,9 +615,16 @@ void TDMCore::RunBusy(const char* what, const std::function<void()>& job)
 
 void TDMCore::PlayHandedOverFile(const QString& file)
 {
-    if (file.isEmpty() || !playerControlsEnabled_) return;
-    SetCommandLine({file});
-    PlayCommandLineFile();
+    if (file.isEmpty()) return;
+    // Before the player controls are enabled the database is not loaded and the decks are not
+    // restored: the file waits for the end of the start (PlayCommandLineFile).
+    if (!playerControlsEnabled_) {
+        qCInfo(lcApp) << "Übergebene Datei wartet auf das Ende des Starts:" << file;
+        waitingHandOvers_.append(file);
+        return;
+    }
+    QueueHandOver(file);
+    PlayHandOvers();
 }
 
 bool TDMCore::ChangeMainDevice(int device)
@@ -599,11 +662,12 @@ void TDMCore::ApplyOptions(const INI_IMAGE& before)
 {
     const INI_IMAGE& now = settings_.Ini;
     WriteOptionSettings(iniCtrl_, now);
+    // Before a reload: the tags it writes follow the new choice.
+    musicDB_.WriteTags = now.System.SaveTags;
     if (now.File.MusicDB != before.File.MusicDB || now.File.Playlist != before.File.Playlist) {
         busy_ = true;
         try {
-            musicDB_.Clear(true);
-            LoadDatabaseAndPlaylists();
+            ReloadDatabase();
         } catch (...) {
             Logging::LogCaught(lcApp(), "Neu laden nach den Einstellungen");
         }
@@ -614,13 +678,28 @@ void TDMCore::ApplyOptions(const INI_IMAGE& before)
         deck->Channel().SetUseRamCache(now.System.UseRamCache);
     if (now.System.SoundDevice != deck1_->Device()) ChangeMainDevice(now.System.SoundDevice);
     if (now.System.PreDevice != before.System.PreDevice) monitorRules_->PreDeviceChanged();
-    musicDB_.WriteTags = now.System.SaveTags;
     actPlayList_.SetCheckEntries(now.System.check_pl_entries);
     navigator_.SetRemovePlayedTitles(now.System.RemovePlayedTitlesFromPlaylist);
     dataSearch_.FilterTimeout = now.System.FilterTimeout;
     if (dataSearch_.EnhFilter != now.System.EnhFilter)
         dataSearch_.EnhFilterChanged(now.System.EnhFilter);
     StartLoudnessScan();
+}
+
+void TDMCore::ReloadDatabase()
+{
+    const TNextRow next = NextRow();
+    // What still waits for the old records is done before they go, as at close: the decks let
+    // go of their titles, the queued sections reach the old file, and the files of changed
+    // titles take their tags (a deck held them until now).
+    for (TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) deck->Stop(false);
+    UnloadDecks();
+    if (!musicDB_.FlushWrites())
+        qCWarning(lcApp) << "Titel-Informationen vor dem Neuladen nicht gespeichert:"
+                         << musicDB_.DatabasePath;
+    SaveDatabase();
+    musicDB_.Clear(true);
+    LoadDatabaseAndPlaylists(next);
 }
 
 bool TDMCore::PlayFileCrossfaded(const QString& path)

@@ -89,7 +89,8 @@ public:
     void SetCommandLine(const QStringList& arguments) { commandLine_ = arguments; }
     // The title whose cover message 1525 shows: the one a deck started last, none when gone.
     TPlayerTitle* CoverTitle() const { return coverTitle_.Get(); }
-    // Message 1535 and a file handed over by a second start.
+    // Message 1535: the file named on the command line, then the files handed over while the
+    // start was loading, in their order.
     void PlayCommandLineFile();
     // Every tick of the clock timer, after the window has drawn date and time.
     void ClockTick();
@@ -179,8 +180,8 @@ public:
     // goes on.
     void RunImport(const TImportChoice& choice);
     void RefreshAllTitles();
-    // A file handed over by a second start plays at once, from the moment the player controls
-    // are enabled; before, and for an empty text, nothing happens.
+    // A file handed over by a second start (or the desktop) plays at once; one that arrives
+    // before the player controls are enabled waits for message 1535. An empty text does nothing.
     void PlayHandedOverFile(const QString& file);
     // The main output moves to another device: the decks and the jingle player take it, and a
     // deck that was playing goes on with its title at the same position there.
@@ -218,8 +219,22 @@ public:
     TSavedPlaylists& SavedPlaylists() { return savedPlaylists_; }
 
 private:
+    // Where NextIndex stands: its row, and the file of that row with the number of rows of the
+    // same file before it, so that a reloaded list finds the same title again.
+    struct TNextRow {
+        int index = 0;
+        QString fileName;
+        int occurrence = 0;
+    };
+    TNextRow NextRow() const;
+    // The row of that title in the list as it is now; its old number when it is not there.
+    int RowOf(const TNextRow& next) const;
+
     void Post(DmMessage message, qintptr first = 0);
-    void LoadDatabaseAndPlaylists();
+    void LoadDatabaseAndPlaylists(const TNextRow& next);
+    // The options chose other files: waiting tags and sections are written first, then the
+    // database and the playlists are loaded again with NextIndex on its title.
+    void ReloadDatabase();
     void RestoreDecks();
     void StopAllPlayers();
     void DetachDatabase();
@@ -228,6 +243,8 @@ private:
     void ReleaseAudioOutput();
     void ShowCloseError(const QString& text);
     void RunBusy(const char* what, const std::function<void()>& job);
+    // An existing file becomes a title waiting in handOvers_; a missing one is logged.
+    void QueueHandOver(const QString& file);
     // Files handed over, in order; each goes to a deck once no cross-fade runs.
     void PlayHandOvers();
     // Decks (on-air ones only when asked), the current playlist, history, wishes, jingles and
@@ -257,6 +274,9 @@ private:
     // Titles played from outside the database; freed when their deck lets them go.
     std::vector<std::unique_ptr<TPlayerTitle>> temporaries_;
     TTitleList handOvers_;
+    QStringList waitingHandOvers_;  // handed over before the player controls were enabled
+    bool handingOver_ = false;      // PlayHandOvers runs (a deck's load may call it again)
+    TTitleRef handOverStarting_;    // the last file handed to a deck
     TTitleRef coverTitle_;
     TDataViewModel dataView_;
     TDataSearch dataSearch_;

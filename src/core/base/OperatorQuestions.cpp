@@ -1,10 +1,18 @@
 #include "OperatorQuestions.h"
 
+#include "Logging.h"
+
 int OperatorQuestions::Ask(const MessageRequest& request)
 {
     if (!request.askFlag) {
         doNotAskAgain_ = true;
         return kAnswerYes;
+    }
+    if (Quiet()) {
+        qCInfo(lcBase) << "Ohne Fenster mit \"Nein\" beantwortet:" << request.caption.trimmed()
+                       << request.text;
+        doNotAskAgain_ = false;
+        return kAnswerNo;
     }
     const MessageAnswer answer = ShowBox(request);
     doNotAskAgain_ = request.showCheck && answer.checked;

@@ -45,12 +45,34 @@ public:
     bool DoNotAskAgain() const { return doNotAskAgain_; }
     // Batches clear the flag in their final step.
     void ClearDoNotAskAgain() { doNotAskAgain_ = false; }
+    // While a QuietQuestions scope is open, nothing is shown.
+    bool Quiet() const { return quiet_ > 0; }
 
 protected:
     virtual MessageAnswer ShowBox(const MessageRequest& request) = 0;
 
 private:
+    friend class QuietQuestions;
     bool doNotAskAgain_ = false;
+    int quiet_ = 0;
+};
+
+// Commands from outside the window (the desktop's media-player interface) run while nobody may be
+// at the screen: no box opens; a question is answered "Nein", so nothing is done that needs the
+// operator's word, and the log says what was not asked. A setting that answers without a box
+// ("Nicht mehr Fragen") still answers Yes.
+class QuietQuestions {
+public:
+    explicit QuietQuestions(OperatorQuestions& questions) : questions_(questions)
+    {
+        ++questions_.quiet_;
+    }
+    ~QuietQuestions() { --questions_.quiet_; }
+    QuietQuestions(const QuietQuestions&) = delete;
+    QuietQuestions& operator=(const QuietQuestions&) = delete;
+
+private:
+    OperatorQuestions& questions_;
 };
 
 // Clears the do-not-ask-again flag when a batch ends, also by an exception.

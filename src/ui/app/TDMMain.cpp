@@ -524,6 +524,8 @@ void TDMMain::ApplyPlaylistSettings()
     grid->ApplyFont(system.FontSize[font], system.FontBold[font], system.FontItalic[font]);
     Equalizer->SetPitchRange(system.PichRange);
     Equalizer->ShowPositions();
+    // The panel was built before the settings were read: the presets come from them.
+    Equalizer->ShowPresets();
     {
         const QSignalBlocker blockFader(Fader->FadeTime);
         Fader->SetFadeTime(core_->Decks().FadeTime());

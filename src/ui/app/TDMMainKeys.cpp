@@ -52,7 +52,9 @@ void TDMMain::BindWindowKeys()
     };
 
     // The same commands from the desktop while the window is in the background.
-    Mpris = new TMprisService(core_->TransportKeys(), core_->Decks(), this);
+    Mpris = new TMprisService(
+        {core_->TransportKeys(), core_->Decks(), core_->ActPlayList(), core_->Io().questions},
+        this);
     Mpris->OnRaise = [this] {
         showNormal();
         raise();

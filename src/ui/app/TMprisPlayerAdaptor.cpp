@@ -3,11 +3,10 @@
 #include "TMprisService.h"
 
 #include "core/base/Logging.h"
-#include "core/workspace/TTransportKeys.h"
 
 #include <QUrl>
 
-using Key = TTransportKeys::TMediaKey;
+using TCommand = TDesktopTransport::TCommand;
 
 TMprisPlayerAdaptor::TMprisPlayerAdaptor(TMprisService* service)
     : QDBusAbstractAdaptor(service), service_(service)
@@ -29,34 +28,54 @@ qlonglong TMprisPlayerAdaptor::Position() const
     return service_->Position();
 }
 
+bool TMprisPlayerAdaptor::CanGoNext() const
+{
+    return service_->Now().canGoNext;
+}
+
+bool TMprisPlayerAdaptor::CanGoPrevious() const
+{
+    return service_->Now().canGoPrevious;
+}
+
+bool TMprisPlayerAdaptor::CanPlay() const
+{
+    return service_->Now().canPlay;
+}
+
+bool TMprisPlayerAdaptor::CanPause() const
+{
+    return service_->Now().canPause;
+}
+
 void TMprisPlayerAdaptor::Next()
 {
-    service_->Command(int(Key::Next));
+    service_->Command(TCommand::Next);
 }
 
 void TMprisPlayerAdaptor::Previous()
 {
-    service_->Command(int(Key::Previous));
+    service_->Command(TCommand::Previous);
 }
 
 void TMprisPlayerAdaptor::Pause()
 {
-    service_->Command(int(Key::Pause));
+    service_->Command(TCommand::Pause);
 }
 
 void TMprisPlayerAdaptor::PlayPause()
 {
-    service_->Command(int(Key::PlayPause));
+    service_->Command(TCommand::PlayPause);
 }
 
 void TMprisPlayerAdaptor::Stop()
 {
-    service_->Command(int(Key::Stop));
+    service_->Command(TCommand::Stop);
 }
 
 void TMprisPlayerAdaptor::Play()
 {
-    service_->Command(int(Key::Play));
+    service_->Command(TCommand::Play);
 }
 
 void TMprisPlayerAdaptor::OpenUri(const QString& uri)

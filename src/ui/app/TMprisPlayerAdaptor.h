@@ -6,8 +6,8 @@
 
 class TMprisService;
 
-// org.mpris.MediaPlayer2.Player: the transport commands and what plays. Seeking is the
-// operator's, on the deck's own bar.
+// org.mpris.MediaPlayer2.Player: the transport commands, what plays and which commands would
+// act now. Seeking is the operator's, on the deck's own bar.
 class TMprisPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
@@ -17,10 +17,10 @@ class TMprisPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(qlonglong Position READ Position)
     Q_PROPERTY(double MinimumRate READ Rate)
     Q_PROPERTY(double MaximumRate READ Rate)
-    Q_PROPERTY(bool CanGoNext READ Yes)
-    Q_PROPERTY(bool CanGoPrevious READ Yes)
-    Q_PROPERTY(bool CanPlay READ Yes)
-    Q_PROPERTY(bool CanPause READ Yes)
+    Q_PROPERTY(bool CanGoNext READ CanGoNext)
+    Q_PROPERTY(bool CanGoPrevious READ CanGoPrevious)
+    Q_PROPERTY(bool CanPlay READ CanPlay)
+    Q_PROPERTY(bool CanPause READ CanPause)
     Q_PROPERTY(bool CanSeek READ No)
     Q_PROPERTY(bool CanControl READ Yes)
 public:
@@ -30,6 +30,10 @@ public:
     double Rate() const { return 1.0; }
     QVariantMap Metadata() const;
     qlonglong Position() const;
+    bool CanGoNext() const;
+    bool CanGoPrevious() const;
+    bool CanPlay() const;
+    bool CanPause() const;
     bool Yes() const { return true; }
     bool No() const { return false; }
 

@@ -4,14 +4,13 @@
 #include "TMprisRootAdaptor.h"
 
 #include "core/base/Logging.h"
-#include "core/workspace/TTransportKeys.h"
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QUrl>
 
-TMprisService::TMprisService(TTransportKeys& keys, const TDeckControl& decks, QObject* parent)
-    : QObject(parent), keys_(keys), decks_(decks)
+TMprisService::TMprisService(TDesktopTransport::Services services, QObject* parent)
+    : QObject(parent), transport_(services)
 {
     new TMprisRootAdaptor(this);
     new TMprisPlayerAdaptor(this);
@@ -46,20 +45,20 @@ bool TMprisService::Register(QDBusConnection connection)
     }
     connection_ = connection;
     registered_ = true;
-    announced_ = TNowPlaying::Of(decks_);
+    announced_ = transport_.Now();
     poll_.start();
     return true;
 }
 
-void TMprisService::Command(int mediaKey)
+void TMprisService::Command(TDesktopTransport::TCommand command)
 {
-    keys_.MediaKey(mediaKey);
+    transport_.Command(command);
     AnnounceChanges();
 }
 
 QVariantMap TMprisService::Metadata() const
 {
-    const TNowPlaying now = TNowPlaying::Of(decks_);
+    const TNowPlaying now = transport_.Now();
     QVariantMap map;
     if (!now.hasTitle) {
         map.insert(
@@ -80,21 +79,28 @@ QVariantMap TMprisService::Metadata() const
 
 QString TMprisService::PlaybackStatus() const
 {
-    return TNowPlaying::StatusText(TNowPlaying::Of(decks_).status);
+    return TNowPlaying::StatusText(transport_.Now().status);
 }
 
 qint64 TMprisService::Position() const
 {
-    return TNowPlaying::Of(decks_).positionUs;
+    return transport_.Now().positionUs;
 }
 
 void TMprisService::AnnounceChanges()
 {
-    const TNowPlaying now = TNowPlaying::Of(decks_);
+    const TNowPlaying now = transport_.Now();
     if (now.SameAs(announced_)) return;
     QVariantMap changed;
     if (now.status != announced_.status)
         changed.insert(QStringLiteral("PlaybackStatus"), TNowPlaying::StatusText(now.status));
+    const auto ability = [&](const char* name, bool TNowPlaying::*field) {
+        if (now.*field != announced_.*field) changed.insert(QString::fromLatin1(name), now.*field);
+    };
+    ability("CanPlay", &TNowPlaying::canPlay);
+    ability("CanPause", &TNowPlaying::canPause);
+    ability("CanGoNext", &TNowPlaying::canGoNext);
+    ability("CanGoPrevious", &TNowPlaying::canGoPrevious);
     if (now.fileName != announced_.fileName || now.title != announced_.title ||
         now.artist != announced_.artist || now.album != announced_.album ||
         now.hasTitle != announced_.hasTitle || now.lengthUs != announced_.lengthUs) {

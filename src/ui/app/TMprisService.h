@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/workspace/TNowPlaying.h"
+#include "core/workspace/TDesktopTransport.h"
 
 #include <QDBusConnection>
 #include <QObject>
@@ -9,19 +9,16 @@
 
 #include <functional>
 
-class TDeckControl;
-class TTransportKeys;
-
 // The player on the session bus as org.mpris.MediaPlayer2.duomix, so the desktop's media keys
-// and player applets reach the decks while the window is in the background. The commands go
-// through the media-key rules; what plays is read from the decks.
+// and player applets reach the decks while the window is in the background. The commands and
+// what the desktop is told come from the core's TDesktopTransport.
 class TMprisService : public QObject {
     Q_OBJECT
 public:
     static constexpr const char* kServiceName = "org.mpris.MediaPlayer2.duomix";
     static constexpr const char* kObjectPath = "/org/mpris/MediaPlayer2";
 
-    TMprisService(TTransportKeys& keys, const TDeckControl& decks, QObject* parent = nullptr);
+    explicit TMprisService(TDesktopTransport::Services services, QObject* parent = nullptr);
     ~TMprisService() override;
 
     // Registers on the bus; false (and a log line) when there is no session bus or the name is
@@ -29,10 +26,11 @@ public:
     bool Register(QDBusConnection connection = QDBusConnection::sessionBus());
 
     // Called by the adaptors.
-    void Command(int mediaKey);
+    void Command(TDesktopTransport::TCommand command);
     QVariantMap Metadata() const;
     QString PlaybackStatus() const;
     qint64 Position() const;
+    TNowPlaying Now() const { return transport_.Now(); }
 
     // "Raise" and "OpenUri" (a local file to play).
     std::function<void()> OnRaise;
@@ -42,8 +40,7 @@ public:
     void AnnounceChanges();
 
 private:
-    TTransportKeys& keys_;
-    const TDeckControl& decks_;
+    TDesktopTransport transport_;
     QDBusConnection connection_{QString()};
     bool registered_ = false;
     TNowPlaying announced_;

@@ -180,6 +180,16 @@ void TEqualizerPanel::SetPitchRange(int index)
     }
 }
 
+void TEqualizerPanel::ShowPresets()
+{
+    const QString chosen = DspConfigurations->currentText();
+    int select = -1;
+    for (size_t i = 0; i < dsp_.Presets().size(); ++i) {
+        if (!chosen.isEmpty() && dsp_.Presets()[i].name == chosen) select = int(i);
+    }
+    FillPresets(select);
+}
+
 void TEqualizerPanel::FillPresets(int select)
 {
     DspConfigurations->clear();

@@ -20,6 +20,9 @@ public:
 
     // Moves the bars to the controls' positions without applying them again.
     void ShowPositions();
+    // The preset list as the controls hold it (read with the settings at start), keeping the
+    // chosen preset when it is still there.
+    void ShowPresets();
     void SetPitchRange(int index);
 
     QSlider* TempoValue = nullptr;

@@ -201,22 +201,17 @@ TEST(TDMCore, PlayingAListFillsItAndTheDecksPlayItsFirstRow)
     EXPECT_EQ(core->ActiveTitle(), titles[0].Get());
 }
 
-TEST(TDMCore, AHandedOverFilePlaysOnceThePlayerControlsAreEnabled)
+TEST(TDMCore, AHandedOverFilePlaysAtOnceOnceThePlayerControlsAreEnabled)
 {
     CoreRig rig;
-    TDMCore core({rig.questions, rig.progress, rig.wait, rig.pump, rig.clock}, rig.Env(),
-                 TSettingsDefaults::Designed(), AudioEngine::Mode::Null);
-    core.FormShow();
+    const auto core = rig.Start();
     const QString file = AudioFixtures::Path("five.wav");
-    core.PlayHandedOverFile(file);
-    EXPECT_EQ(core.ActiveTitle(), nullptr) << "not before the start has ended";
-    core.DeferredStartup();
-    core.PlayHandedOverFile(QString());
-    EXPECT_EQ(core.ActiveTitle(), nullptr);
-    core.PlayHandedOverFile(file);
-    ASSERT_NE(core.ActiveTitle(), nullptr);
-    EXPECT_EQ(core.ActiveTitle()->FileName, file);
-    EXPECT_TRUE(core.ActiveTitle()->Temporary);
+    core->PlayHandedOverFile(QString());
+    EXPECT_EQ(core->ActiveTitle(), nullptr);
+    core->PlayHandedOverFile(file);
+    ASSERT_NE(core->ActiveTitle(), nullptr);
+    EXPECT_EQ(core->ActiveTitle()->FileName, file);
+    EXPECT_TRUE(core->ActiveTitle()->Temporary);
 }
 
 // A file row of the export panel: the database's record when it has one, else a Temporary title;

@@ -44,6 +44,29 @@ TEST(OperatorQuestions, ConfirmationStoresTheNegatedFlag)
     EXPECT_TRUE(q.asked.empty());
 }
 
+// A command from the desktop: no box opens, a question is answered No and a confirmation keeps
+// its setting; one switched off still answers Yes. Once the scope ends, boxes show again.
+TEST(OperatorQuestions, AQuietScopeShowsNoBoxAndAnswersNo)
+{
+    ScriptedQuestions q;
+    q.Script(kAnswerYes);
+    bool asked = true;
+    bool off = false;
+    {
+        const QuietQuestions quiet(q);
+        const QuietQuestions nested(q);
+        EXPECT_EQ(q.Confirm(" Frage ", "Der Titel läuft gerade.", asked), kAnswerNo);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(q.Question(" Info ", "x"), kAnswerNo);
+        q.Notice("Info", "fertig", "OK");
+        EXPECT_EQ(q.Confirm("Frage", "y", off), kAnswerYes);
+        EXPECT_TRUE(q.asked.empty());
+    }
+    EXPECT_FALSE(q.Quiet());
+    EXPECT_EQ(q.Question(" Info ", "x"), kAnswerYes);
+    EXPECT_EQ(q.asked.size(), 1u);
+}
+
 TEST(OperatorQuestions, TickStateCountsOnlyWhenTheBoxShowsIt)
 {
     ScriptedQuestions q;

@@ -1,9 +1,13 @@
 #include "DuomixVersion.h"
+#include "core/base/SettingsStore.h"
+#include "support/AudioFixtures.h"
 #include "ui/MainWindowRig.h"
 #include "ui/UiTestSupport.h"
 #include "ui/app/TDMMain.h"
 #include "ui/app/TDmApplication.h"
+#include "ui/decks/TEqualizerPanel.h"
 
+#include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -227,6 +231,46 @@ private slots:
         w.ActPlaylist->AddToWishlistBtn->click();
         QCOMPARE(texts, QStringList{question});
         QCOMPARE(wishes.Count(), 3);
+        w.Core().IniImage().System.Confirmation(ConfirmSwitch::Close) = false;
+        QVERIFY(w.close());
+    }
+
+    // The equaliser panel is built before the settings are read: the stored presets reach its
+    // combo at start, not only after another preset was saved.
+    void storedPresetsAreInTheComboFromTheStart()
+    {
+        QTemporaryDir dir;
+        const TEnvironment env = TestEnv(dir);
+        {
+            SettingsStore store(env.SettingsFile());
+            store.WriteInteger("System\\DSP", "count", 2);
+            store.WriteString("System\\DSP\\Item_0", "Name", "Saal");
+            store.WriteString("System\\DSP\\Item_1", "Name", "Garten");
+        }
+        TDMMain w({}, env);
+        w.Start();
+        WaitStarted(w);
+        QComboBox* combo = w.Equalizer->DspConfigurations;
+        QCOMPARE(combo->count(), 2);
+        QCOMPARE(combo->itemText(0), QString("Saal"));
+        QCOMPARE(combo->itemText(1), QString("Garten"));
+        QCOMPARE(combo->currentIndex(), -1);
+        w.Core().IniImage().System.Confirmation(ConfirmSwitch::Close) = false;
+        QVERIFY(w.close());
+    }
+
+    // A second start hands its file over before the first one has loaded: the file waits and
+    // plays once the decks are ready.
+    void aFileHandedOverDuringTheStartPlaysWhenTheDecksAreReady()
+    {
+        QTemporaryDir dir;
+        TDMMain w({}, TestEnv(dir));
+        w.Start();
+        QVERIFY(!w.Core().PlayerControlsEnabled());
+        const QString file = AudioFixtures::Path("five.wav");
+        w.PlayHandedOverFile(file);
+        WaitStarted(w);
+        QTRY_VERIFY(w.Core().ActiveTitle() && w.Core().ActiveTitle()->FileName == file);
         w.Core().IniImage().System.Confirmation(ConfirmSwitch::Close) = false;
         QVERIFY(w.close());
     }
