@@ -43,13 +43,15 @@ PulseRig::PulseRig(const QStringList& sinks)
     socket_ = dir_.filePath("run/native");
     if (!WriteConfiguration(sinks)) return;
 
+    // As on a desktop, the server runs real-time where the system allows it: starved by other
+    // work it would insert silence the player never sent.
     QStringList args = {"-n",
                         "--daemonize=no",
                         "--system=false",
                         "--use-pid-file=no",
                         "--exit-idle-time=-1",
-                        "--realtime=no",
-                        "--high-priority=no",
+                        "--realtime=yes",
+                        "--high-priority=yes",
                         "--log-target=stderr",
                         "--log-level=error",
                         "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket_};
