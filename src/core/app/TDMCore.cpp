@@ -4,6 +4,7 @@
 #include "core/base/Logging.h"
 
 #include "core/audio/AudioEngine.h"
+#include "core/audio/DeviceChoice.h"
 #include "core/decks/TDeckControl.h"
 #include "core/decks/TDspControls.h"
 #include "core/decks/TJinglePlayer.h"
@@ -210,6 +211,7 @@ void TDMCore::FormShow()
     Logging::StartLogFile(settings_.Ini.Path.Log);
     layouts_.SetPaths(settings_.Ini.Path.Layouts, settings_.Ini.File.Layout);
     qCInfo(lcApp) << "Duomix startet, Daten in" << settings_.Ini.Path.Daten;
+    ChooseDevicesByName();
     actPlayList_.CheckEntries = settings_.Ini.System.check_pl_entries;
     const SYSTEM_IMAGE& system = settings_.Ini.System;
     deck1_->Device = system.SoundDevice;
@@ -227,6 +229,57 @@ void TDMCore::FormShow()
     dataSearch_.EnhFilter = system.EnhFilter;
     dataSearch_.FilterTimeout = system.FilterTimeout;
     dataSearch_.FilterColumns = settings_.Controls.FilterColumns;
+}
+
+void TDMCore::ChooseDevicesByName()
+{
+    SYSTEM_IMAGE& system = settings_.Ini.System;
+    QStringList listed = audio_->DeviceNames();
+    listed.removeFirst();  // "Standard Ausgabegerät"
+    const ChosenDevices chosen =
+        ChooseDevices(listed, {system.SoundDevice, system.SoundDeviceName},
+                      {system.PreDevice, system.PreDeviceName}, audio_->DefaultListed());
+    missingCards_.clear();
+    const auto take = [&](const ChosenDevice& choice, int32_t& number, QString& name, bool decks) {
+        if (choice.missing) {
+            // The stored card stays wanted by its name; the number is what plays now.
+            number = choice.device;
+            QString text;
+            if (!decks) {
+                text = QStringLiteral(
+                    "Die Soundkarte zum Vorhören \"%1\" ist nicht angeschlossen. "
+                    "Das Vorhören ist ausgeschaltet, bis sie wieder da ist oder "
+                    "in den Einstellungen eine andere gewählt wird.");
+            } else if (choice.device == AudioEngine::kNoDevice) {
+                text = QStringLiteral(
+                    "Die Soundkarte \"%1\" ist nicht angeschlossen. Die Titel "
+                    "spielen erst, wenn in den Einstellungen eine Soundkarte "
+                    "gewählt wird: das Standard Ausgabegerät ist die Soundkarte "
+                    "zum Vorhören.");
+            } else {
+                text = QStringLiteral(
+                    "Die Soundkarte \"%1\" ist nicht angeschlossen. Die Titel "
+                    "spielen auf dem Standard Ausgabegerät.");
+            }
+            const QString card = choice.name.isEmpty() ? QString::number(number) : choice.name;
+            missingCards_ << text.arg(card);
+            qCWarning(lcApp) << (decks ? "Soundkarte" : "Soundkarte zum Vorhören") << card
+                             << "fehlt; gespielt wird auf Gerät" << choice.device;
+            return;
+        }
+        if (number == choice.device && name == choice.name) return;
+        if (number != choice.device) {
+            qCInfo(lcApp) << "Soundkarte" << choice.name << "steht jetzt an Stelle" << choice.device
+                          << "der Liste, gespeichert war" << number;
+        }
+        // The file's number follows the card, for the file's other readers.
+        number = choice.device;
+        name = choice.name;
+        WriteSetting(iniCtrl_, settings_, &number);
+        WriteSetting(iniCtrl_, settings_, &name);
+    };
+    take(chosen.sound, system.SoundDevice, system.SoundDeviceName, true);
+    take(chosen.pre, system.PreDevice, system.PreDeviceName, false);
 }
 
 void TDMCore::DeferredStartup()
@@ -252,6 +305,11 @@ void TDMCore::DeferredStartup()
     playerControlsEnabled_ = true;
     Post(DmMessage::PlayCommandLine);
     StartLoudnessScan();
+    // Last, so a file handed over at start already plays while the box is open.
+    for (const QString& text : missingCards_) {
+        io_.questions.Notice(QStringLiteral("Soundkarte fehlt"), text, QStringLiteral("Ok"),
+                             int(MessagePicture::Warning));
+    }
 }
 
 void TDMCore::StartLoudnessScan()

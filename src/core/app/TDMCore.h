@@ -217,8 +217,13 @@ public:
     // The playlist tree, the favourite tabs and their commands.
     TSavedPlaylists& SavedPlaylists() { return savedPlaylists_; }
 
+    // What the start said about stored cards that are not there (empty when all are).
+    const QStringList& MissingCards() const { return missingCards_; }
+
 private:
     void Post(DmMessage message, qintptr first = 0);
+    // The decks' and the pre-listening card by their stored names in today's device list.
+    void ChooseDevicesByName();
     void LoadDatabaseAndPlaylists();
     void RestoreDecks();
     void StopAllPlayers();
@@ -280,6 +285,7 @@ private:
     std::unique_ptr<TLoudnessScan> loudnessScan_;
 
     QStringList mountContainers_;
+    QStringList missingCards_;
     bool busy_ = false;
     bool shuttingDown_ = false;
     bool starting_ = true;
