@@ -9,6 +9,7 @@
 #include "core/decks/TDspControls.h"
 #include "core/decks/TJinglePlayer.h"
 #include "core/decks/TMonitor.h"
+#include "core/decks/TOutputWatch.h"
 #include "core/musicdb/TitleTagWriter.h"
 #include "core/player/TPlayerPoller.h"
 #include "core/player/TSinglePlayer.h"
@@ -50,6 +51,22 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
     jingle_->AutoFade = false;
     monitor_->AutoFade = false;
     poller_ = std::make_unique<TPlayerPoller>(io_.clock);
+    outputWatch_ = std::make_unique<TOutputWatch>(*audio_, io_.clock);
+    QObject::connect(outputWatch_.get(), &TOutputWatch::DeviceLost, outputWatch_.get(),
+                     [this](int device, const QString& name, TOutputWatch::Loss loss) {
+                         OutputLost(device, name, TOutputWatch::LossText(loss));
+                     });
+    QObject::connect(outputWatch_.get(), &TOutputWatch::GaveUp, outputWatch_.get(),
+                     [this](int, const QString& name, int attempts) {
+                         io_.questions.Notice(
+                             QStringLiteral("Ausgabegerät"),
+                             QStringLiteral("Das Ausgabegerät \"%1\" ließ sich nach %2 Versuchen "
+                                            "nicht wieder öffnen.\n\nBitte wählen Sie in den "
+                                            "Einstellungen eine andere Soundkarte.")
+                                 .arg(name)
+                                 .arg(attempts),
+                             QStringLiteral("Ok"), int(MessagePicture::Error));
+                     });
     for (TSinglePlayer* player : {deck1_.get(), deck2_.get(), jingle_.get(), monitor_.get()})
         poller_->Add(player);
     deckControl_ = std::make_unique<TDeckControl>(
@@ -197,6 +214,7 @@ void TDMCore::ReleaseAudioOutput()
     deck2_.reset();
     jingle_.reset();
     monitor_.reset();
+    outputWatch_.reset();
     audio_.reset();
 }
 
@@ -287,7 +305,8 @@ void TDMCore::DeferredStartup()
     io_.pump.ProcessPending();
     busy_ = true;
     try {
-        audio_->Init(settings_.Ini.System.SoundDevice);
+        OpenMainDevice(settings_.Ini.System.SoundDevice);
+        outputWatch_->Start();
         poller_->Start();
         LoadDatabaseAndPlaylists();
     } catch (...) {
@@ -310,6 +329,41 @@ void TDMCore::DeferredStartup()
         io_.questions.Notice(QStringLiteral("Soundkarte fehlt"), text, QStringLiteral("Ok"),
                              int(MessagePicture::Warning));
     }
+}
+
+void TDMCore::OpenMainDevice(int device)
+{
+    // A role without a card has nothing to watch; the start said so.
+    if (device == AudioEngine::kNoDevice) return;
+    if (audio_->Init(device))
+        outputWatch_->Watch(device);
+    else
+        outputWatch_->OpenFailed(device);
+}
+
+void TDMCore::OutputLost(int device, const QString& name, const QString& reason)
+{
+    const QString text = QStringLiteral(
+                             "Das Ausgabegerät \"%1\" spielt nicht: %2.\n\nDuomix versucht, es "
+                             "wieder zu öffnen.")
+                             .arg(name, reason);
+    // The default is offered only where it is another output than the decks play on now.
+    if (device == -1 || deck1_->Device != device || shuttingDown_) {
+        io_.questions.Notice(QStringLiteral("Ausgabegerät"), text, QStringLiteral("Ok"),
+                             int(MessagePicture::Warning));
+        return;
+    }
+    MessageRequest request;
+    request.caption = QStringLiteral("Ausgabegerät");
+    request.text =
+        text + QStringLiteral("\n\nSoll stattdessen das Standard Ausgabegerät verwendet werden?");
+    request.picture = int(MessagePicture::Warning);
+    const bool toDefault = io_.questions.Ask(request) == kAnswerYes;
+    // Back while the box was open, or the decks moved meanwhile: nothing left to do.
+    if (!toDefault || !outputWatch_->IsLost(device) || deck1_->Device != device) return;
+    qCInfo(lcApp) << "Die Decks spielen nach dem Verlust von" << name
+                  << "auf dem Standard Ausgabegerät";
+    ChangeMainDevice(-1);
 }
 
 void TDMCore::StartLoudnessScan()
@@ -631,8 +685,10 @@ bool TDMCore::ChangeMainDevice(int device)
     jingle_->Stop(false);
     const int old = deck1_->Device;
     settings_.Ini.System.SoundDevice = device;
-    if (!audio_->Init(device)) {
-        qCWarning(lcApp()) << "output device" << device << "cannot play";
+    outputWatch_->Forget(old);
+    OpenMainDevice(device);
+    if (!audio_->Device(device)) {
+        qCWarning(lcApp()) << "Ausgabegerät" << device << "spielt nicht";
         return false;
     }
     // Titles in a player were loaded for the old device: they load again on the new one.

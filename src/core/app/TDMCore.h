@@ -39,6 +39,7 @@ class TDeckControl;
 class TDspControls;
 class TJinglePlayer;
 class TMonitor;
+class TOutputWatch;
 class TSpectrumFeed;
 class TTransportKeys;
 
@@ -153,6 +154,8 @@ public:
     TSinglePlayer& JinglePlayer() { return *jingle_; }
     TSinglePlayer& MonitorPlayer() { return *monitor_; }
     TPlayerPoller& PlayerPoller() { return *poller_; }
+    // The decks' output: a loss is said at once, the output opened again, the default offered.
+    TOutputWatch& OutputWatch() { return *outputWatch_; }
 
     // Whether the last start found an empty database (leads to the first import).
     bool DatabaseEmpty() const { return databaseEmpty_; }
@@ -224,6 +227,9 @@ private:
     void Post(DmMessage message, qintptr first = 0);
     // The decks' and the pre-listening card by their stored names in today's device list.
     void ChooseDevicesByName();
+    // Opens the decks' output and watches it; a failed open is reported by the watch.
+    void OpenMainDevice(int device);
+    void OutputLost(int device, const QString& name, const QString& reason);
     void LoadDatabaseAndPlaylists();
     void RestoreDecks();
     void StopAllPlayers();
@@ -276,6 +282,7 @@ private:
     std::unique_ptr<TSinglePlayer> jingle_;
     std::unique_ptr<TSinglePlayer> monitor_;
     std::unique_ptr<TPlayerPoller> poller_;
+    std::unique_ptr<TOutputWatch> outputWatch_;
     std::unique_ptr<TDeckControl> deckControl_;
     std::unique_ptr<TJinglePlayer> jinglePlayer_;
     std::unique_ptr<TMonitor> monitorRules_;

@@ -65,6 +65,12 @@ std::optional<int> AudioEngine::DefaultListed() const
     return std::nullopt;
 }
 
+bool AudioEngine::Reopen(int device)
+{
+    AudioDevice* open = Device(device);
+    return open ? open->Reopen() : Init(device);
+}
+
 bool AudioEngine::Init(int device)
 {
     open_.erase(device);

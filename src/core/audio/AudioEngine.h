@@ -38,6 +38,9 @@ public:
 
     // Opens the device (again, when open); false when it cannot play.
     bool Init(int device);
+    // A failed output opens again under the same mixer, so its streams go on where they were
+    // held; a device that is not open is opened. False when it still cannot play.
+    bool Reopen(int device);
     void Free(int device);
     // The open device, or null.
     AudioDevice* Device(int device) const;

@@ -15,7 +15,12 @@ public:
     static constexpr int kBlockFrames = 512;
 
     explicit OfflineDevice(ManualClock* clock = nullptr);
-    bool Running() const override { return true; }
+    bool Running() const override { return !Failed(); }
+    bool PacesItself() const override { return false; }
+    // A lost card for tests: from now on a render only lets the clock run, nothing is mixed,
+    // and the next `refusals` reopens fail.
+    void Fail(int refusals = 0);
+    bool Reopen() override;
 
     // Renders `ms` milliseconds in blocks; after each block the clock advances and OnBlock runs.
     void Render(int ms);
@@ -32,6 +37,7 @@ public:
 
 private:
     ManualClock* clock_;
+    int refusals_ = 0;
     std::vector<float> block_;
     double clockRemainder_ = 0;
 };

@@ -20,11 +20,17 @@ int MixCallback(const void*, void* output, unsigned long frames, const PaStreamC
 
 std::unique_ptr<PortAudioDevice> PortAudioDevice::Open(int index, const QString& name)
 {
-    std::unique_ptr<PortAudioDevice> device(new PortAudioDevice(name));
-    const PaDeviceInfo* info = Pa_GetDeviceInfo(index);
-    if (!info || info->maxOutputChannels < 2) return nullptr;
+    std::unique_ptr<PortAudioDevice> device(new PortAudioDevice(index, name));
+    if (!device->OpenStream()) return nullptr;
+    return device;
+}
+
+bool PortAudioDevice::OpenStream()
+{
+    const PaDeviceInfo* info = Pa_GetDeviceInfo(index_);
+    if (!info || info->maxOutputChannels < 2) return false;
     PaStreamParameters out{};
-    out.device = index;
+    out.device = index_;
     out.channelCount = 2;
     out.sampleFormat = paFloat32;
     // Music for an audience wants no gaps more than quick reactions: a tenth of a second of
@@ -32,27 +38,54 @@ std::unique_ptr<PortAudioDevice> PortAudioDevice::Open(int index, const QString&
     out.suggestedLatency = std::max(info->defaultHighOutputLatency, 0.1);
     PaStream* stream = nullptr;
     PaError error = Pa_OpenStream(&stream, nullptr, &out, AudioStream::kRate, 512, paNoFlag,
-                                  &MixCallback, device.get());
+                                  &MixCallback, static_cast<AudioDevice*>(this));
     if (error == paNoError) {
-        device->stream_ = stream;
-        error = Pa_StartStream(stream);
+        stream_ = stream;
+        // A callback stream ends only by our stop or by the host's error (a card pulled, the
+        // sound server gone): the second is a failure the watch reports.
+        error = Pa_SetStreamFinishedCallback(stream, &PortAudioDevice::StreamFinished);
     }
+    if (error == paNoError) error = Pa_StartStream(stream_);
     if (error != paNoError) {
-        qCWarning(lcAudio) << "Ausgabegerät" << name
+        qCWarning(lcAudio) << "Ausgabegerät" << Name()
                            << "lässt sich nicht öffnen:" << Pa_GetErrorText(error);
-        return nullptr;
+        CloseStream();
+        return false;
     }
-    return device;
+    MarkFailed(false);
+    return true;
+}
+
+void PortAudioDevice::StreamFinished(void* device)
+{
+    auto* self = static_cast<PortAudioDevice*>(static_cast<AudioDevice*>(device));
+    if (!self->closing_.load()) self->MarkFailed(true);
+}
+
+void PortAudioDevice::CloseStream()
+{
+    if (!stream_) return;
+    closing_.store(true);
+    Pa_StopStream(stream_);
+    Pa_CloseStream(stream_);
+    stream_ = nullptr;
+    closing_.store(false);
+}
+
+bool PortAudioDevice::Reopen()
+{
+    CloseStream();
+    if (OpenStream()) return true;
+    MarkFailed(true);
+    return false;
 }
 
 PortAudioDevice::~PortAudioDevice()
 {
-    if (!stream_) return;
-    Pa_StopStream(stream_);
-    Pa_CloseStream(stream_);
+    CloseStream();
 }
 
 bool PortAudioDevice::Running() const
 {
-    return stream_ && Pa_IsStreamActive(stream_) == 1;
+    return stream_ && !Failed() && Pa_IsStreamActive(stream_) == 1;
 }

@@ -1,8 +1,10 @@
 // The sound cards: chosen at start by their stored names in today's device list, the file's
-// numbers following them, a missing card said to the operator, and an OK in the options with
-// the cards unchanged leaving the deck on air alone.
+// numbers following them, a missing card said to the operator, an OK in the options with the
+// cards unchanged leaving the deck on air alone, and a card lost on air said at once with the
+// default output offered.
 #include "core/app/TDMCore.h"
 #include "core/audio/OfflineDevice.h"
+#include "core/decks/TOutputWatch.h"
 #include "core/player/TSinglePlayer.h"
 #include "support/AudioFixtures.h"
 #include "support/CoreRig.h"
@@ -110,6 +112,46 @@ TEST(OutputDevices, AnUnchangedOkLeavesTheDeckOnAirAlone)
     EXPECT_NEAR(deck.Channel->Position(), 1.5, 0.1);
     EXPECT_EQ(SettingsStore(rig.Env().SettingsFile()).ReadString("System", "SoundDeviceName", ""),
               "Onboard");
+}
+
+// The decks' card fails mid-title: the operator is asked at once whether the default output
+// should play; on "Ja" the title goes on there from where it was held, as the same start.
+TEST(OutputDevices, ALostCardIsSaidAtOnceAndTheDefaultOffered)
+{
+    for (const int answer : {kAnswerYes, kAnswerNo}) {
+        SCOPED_TRACE(answer == kAnswerYes ? "Ja" : "Nein");
+        CoreRig rig;
+        const auto started = StartWithCards(rig, {"Onboard"}, 0, "Onboard");
+        TDMCore& core = *started;
+        ASSERT_TRUE(core.PlayFileCrossfaded(AudioFixtures::Path("five.wav")));
+        OfflineDevice& card = *core.Audio().Offline(0);
+        card.Render(1000);
+        TSinglePlayer& deck = core.Deck1().IsPlaying() ? core.Deck1() : core.Deck2();
+        ASSERT_EQ(deck.Device, 0);
+        const size_t history = core.History().Items().size();
+
+        rig.questions.Script(answer);
+        card.Fail(100);
+        core.OutputWatch().Tick();
+        ASSERT_EQ(rig.questions.asked.size(), 1u);
+        const MessageRequest& asked = rig.questions.asked[0];
+        EXPECT_EQ(asked.caption, "Ausgabegerät");
+        EXPECT_EQ(asked.text,
+                  "Das Ausgabegerät \"Onboard\" spielt nicht: Gerät verloren.\n\nDuomix "
+                  "versucht, es wieder zu öffnen.\n\nSoll stattdessen das Standard "
+                  "Ausgabegerät verwendet werden?");
+        EXPECT_TRUE(deck.IsPlaying()) << "the title stays on its deck";
+        EXPECT_EQ(core.History().Items().size(), history);
+        if (answer == kAnswerNo) {
+            EXPECT_EQ(deck.Device, 0);
+            EXPECT_NEAR(deck.Channel->Position(), 1.0, 0.05) << "held where the card was lost";
+            continue;
+        }
+        EXPECT_EQ(deck.Device, -1);
+        EXPECT_EQ(core.Settings().Ini.System.SoundDeviceName, "Onboard") << "still the wanted card";
+        core.Audio().Offline(-1)->Render(500);
+        EXPECT_NEAR(deck.Channel->Position(), 1.5, 0.1) << "it goes on on the default output";
+    }
 }
 
 }  // namespace
