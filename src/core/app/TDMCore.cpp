@@ -3,6 +3,7 @@
 #include "core/base/FileGuard.h"
 #include "core/base/Logging.h"
 
+#include "core/audio/AudioDevice.h"
 #include "core/audio/AudioEngine.h"
 #include "core/audio/DeviceChoice.h"
 #include "core/decks/TDeckControl.h"
@@ -10,6 +11,7 @@
 #include "core/decks/TJinglePlayer.h"
 #include "core/decks/TMonitor.h"
 #include "core/decks/TOutputWatch.h"
+#include "core/decks/TSilenceWatch.h"
 #include "core/musicdb/TitleTagWriter.h"
 #include "core/player/TPlayerPoller.h"
 #include "core/player/TSinglePlayer.h"
@@ -56,6 +58,13 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
                      [this](int device, const QString& name, TOutputWatch::Loss loss) {
                          OutputLost(device, name, TOutputWatch::LossText(loss));
                      });
+    silenceWatch_ = std::make_unique<TSilenceWatch>(io_.clock);
+    QObject::connect(silenceWatch_.get(), &TSilenceWatch::SilenceFound, silenceWatch_.get(),
+                     [this](TSilenceWatch::Reason reason, const QString& text, int repeat) {
+                         ProgrammeSilent(text, repeat, reason == TSilenceWatch::Reason::DeviceLost);
+                     });
+    QObject::connect(&silenceTimer_, &QTimer::timeout, silenceWatch_.get(),
+                     [this] { silenceWatch_->Feed(ProgrammeSample()); });
     QObject::connect(outputWatch_.get(), &TOutputWatch::GaveUp, outputWatch_.get(),
                      [this](int, const QString& name, int attempts) {
                          io_.questions.Notice(
@@ -214,6 +223,8 @@ void TDMCore::ReleaseAudioOutput()
     deck2_.reset();
     jingle_.reset();
     monitor_.reset();
+    silenceTimer_.stop();
+    silenceWatch_.reset();
     outputWatch_.reset();
     audio_.reset();
 }
@@ -307,6 +318,7 @@ void TDMCore::DeferredStartup()
     try {
         OpenMainDevice(settings_.Ini.System.SoundDevice);
         outputWatch_->Start();
+        if (QCoreApplication::instance()) silenceTimer_.start(250);
         poller_->Start();
         LoadDatabaseAndPlaylists();
     } catch (...) {
@@ -364,6 +376,36 @@ void TDMCore::OutputLost(int device, const QString& name, const QString& reason)
     qCInfo(lcApp) << "Die Decks spielen nach dem Verlust von" << name
                   << "auf dem Standard Ausgabegerät";
     ChangeMainDevice(-1);
+}
+
+TProgrammeSample TDMCore::ProgrammeSample() const
+{
+    TProgrammeSample sample;
+    const AudioDevice* device = audio_->Device(deck1_->Device);
+    sample.deviceRuns = device && device->Running();
+    sample.deviceFrames = device ? device->FramesMixed() : 0;
+    for (const TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) {
+        // A deck whose title plays under automatic fading should sound.
+        // TODO(One deck programme, one state): the programme's own on-air state instead.
+        if (!deck->AutoFade || !deck->IsPlaying()) continue;
+        sample.meantToSound = true;
+        const AudioStream* stream = deck->Channel ? deck->Channel->Stream.get() : nullptr;
+        sample.hasStream = sample.hasStream || stream;
+        if (device && stream) sample.soundFrames += device->FramesSounded(stream);
+    }
+    return sample;
+}
+
+void TDMCore::ProgrammeSilent(const QString& reason, int repeat, bool deviceLost)
+{
+    // The output watch has already said a lost card; one box per silent stretch.
+    if (repeat > 1 || (deviceLost && outputWatch_->IsLost(deck1_->Device)) || shuttingDown_) return;
+    io_.questions.Notice(QStringLiteral("Kein Ton"),
+                         QStringLiteral("Seit %1 Sekunden erreicht kein Ton der Decks das "
+                                        "Ausgabegerät: %2.")
+                             .arg(TSilenceWatch::kSilentMs / 1000)
+                             .arg(reason),
+                         QStringLiteral("Ok"), int(MessagePicture::Warning));
 }
 
 void TDMCore::StartLoudnessScan()

@@ -28,6 +28,7 @@
 #include "core/workspace/TLayoutControls.h"
 
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -40,6 +41,8 @@ class TDspControls;
 class TJinglePlayer;
 class TMonitor;
 class TOutputWatch;
+class TSilenceWatch;
+struct TProgrammeSample;
 class TSpectrumFeed;
 class TTransportKeys;
 
@@ -156,6 +159,11 @@ public:
     TPlayerPoller& PlayerPoller() { return *poller_; }
     // The decks' output: a loss is said at once, the output opened again, the default offered.
     TOutputWatch& OutputWatch() { return *outputWatch_; }
+    // Nothing of the decks reaches the output for a few seconds: said to the operator once a
+    // stretch; the programme may go on with the next title on its SilenceFound.
+    TSilenceWatch& SilenceWatch() { return *silenceWatch_; }
+    // What the silence watch is fed: the decks' device and the frames of the decks that play.
+    TProgrammeSample ProgrammeSample() const;
 
     // Whether the last start found an empty database (leads to the first import).
     bool DatabaseEmpty() const { return databaseEmpty_; }
@@ -230,6 +238,7 @@ private:
     // Opens the decks' output and watches it; a failed open is reported by the watch.
     void OpenMainDevice(int device);
     void OutputLost(int device, const QString& name, const QString& reason);
+    void ProgrammeSilent(const QString& reason, int repeat, bool deviceLost);
     void LoadDatabaseAndPlaylists();
     void RestoreDecks();
     void StopAllPlayers();
@@ -283,6 +292,8 @@ private:
     std::unique_ptr<TSinglePlayer> monitor_;
     std::unique_ptr<TPlayerPoller> poller_;
     std::unique_ptr<TOutputWatch> outputWatch_;
+    std::unique_ptr<TSilenceWatch> silenceWatch_;
+    QTimer silenceTimer_;
     std::unique_ptr<TDeckControl> deckControl_;
     std::unique_ptr<TJinglePlayer> jinglePlayer_;
     std::unique_ptr<TMonitor> monitorRules_;
