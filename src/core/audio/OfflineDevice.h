@@ -16,7 +16,10 @@ public:
 
     explicit OfflineDevice(ManualClock* clock = nullptr);
     bool Running() const override { return !Failed(); }
-    bool PacesItself() const override { return false; }
+    bool PacesItself() const override { return Paced; }
+    // Tests of the watch: stand for a card that pulls at its own pace, so frames that stop
+    // coming mean a hanging output.
+    bool Paced = false;
     // A lost card for tests: from now on a render only lets the clock run, nothing is mixed,
     // and the next `refusals` reopens fail.
     void Fail(int refusals = 0);

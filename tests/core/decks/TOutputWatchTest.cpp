@@ -103,6 +103,33 @@ TEST(TOutputWatch, ALostOutputIsSaidOnceAndOpenedAgainWithGrowingPauses)
     }
 }
 
+// A card whose output stops pulling without ending (an ALSA thread stuck after a card was
+// pulled): said after the stall time, and back once it pulls again after the reopen.
+TEST(TOutputWatch, AnOutputThatStopsPullingIsSaidAfterTheStallTime)
+{
+    ManualClock clock;
+    AudioEngine engine(AudioEngine::Mode::Offline, &clock);
+    ASSERT_TRUE(engine.Init(0));
+    OfflineDevice& device = *engine.Offline(0);
+    device.Paced = true;
+    TOutputWatch watch(engine, clock);
+    Recorder recorder;
+    recorder.Connect(watch, clock);
+    watch.Watch(0);
+    RunFor(device, watch, 2000);
+    for (int ms = 0; ms < 3500; ms += 250) {
+        clock.Advance(250);  // time passes, nothing is pulled
+        watch.Tick();
+    }
+    ASSERT_EQ(recorder.said.size(), 1u);
+    EXPECT_EQ(recorder.said[0].what, TOutputWatch::LossText(TOutputWatch::Loss::Hangs));
+    EXPECT_NEAR(double(recorder.said[0].atMs), 2000 + 3000, 5) << "the rendered clock rounds";
+    RunFor(device, watch, 2000);
+    ASSERT_EQ(recorder.said.size(), 2u);
+    EXPECT_EQ(recorder.said[1].what, "zurück");
+    EXPECT_FALSE(watch.IsLost(0));
+}
+
 // A card the list no longer has: the failed open is said, and the attempts open it once it is
 // listed again.
 TEST(TOutputWatch, AnOutputThatDidNotOpenIsSaidAndTriedAgain)
