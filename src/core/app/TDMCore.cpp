@@ -3,11 +3,15 @@
 #include "core/base/FileGuard.h"
 #include "core/base/Logging.h"
 
+#include "core/audio/AudioDevice.h"
 #include "core/audio/AudioEngine.h"
+#include "core/audio/DeviceChoice.h"
 #include "core/decks/TDeckControl.h"
 #include "core/decks/TDspControls.h"
 #include "core/decks/TJinglePlayer.h"
 #include "core/decks/TMonitor.h"
+#include "core/decks/TOutputWatch.h"
+#include "core/decks/TSilenceWatch.h"
 #include "core/musicdb/TitleTagWriter.h"
 #include "core/player/TPlayerPoller.h"
 #include "core/player/TSinglePlayer.h"
@@ -49,6 +53,32 @@ TDMCore::TDMCore(Services services, TEnvironment environment, TSettingsDefaults 
     jingle_->SetAutoFade(false);
     monitor_->SetAutoFade(false);
     poller_ = std::make_unique<TPlayerPoller>(io_.clock);
+    outputWatch_ = std::make_unique<TOutputWatch>(*audio_, io_.clock);
+    QObject::connect(outputWatch_.get(), &TOutputWatch::DeviceLost, outputWatch_.get(),
+                     [this](int device, const QString& name, TOutputWatch::Loss loss) {
+                         OutputLost(device, name, TOutputWatch::LossText(loss));
+                     });
+    silenceWatch_ = std::make_unique<TSilenceWatch>(io_.clock);
+    QObject::connect(silenceWatch_.get(), &TSilenceWatch::SilenceFound, silenceWatch_.get(),
+                     [this](TSilenceWatch::Reason reason, const QString& text, int repeat) {
+                         const bool lost = reason == TSilenceWatch::Reason::DeviceLost;
+                         // Another title helps where the title is the fault, not the card.
+                         if (!lost && deckControl_) deckControl_->GoOnAfterSilence();
+                         ProgrammeSilent(text, repeat, lost);
+                     });
+    QObject::connect(&silenceTimer_, &QTimer::timeout, silenceWatch_.get(),
+                     [this] { silenceWatch_->Feed(ProgrammeSample()); });
+    QObject::connect(outputWatch_.get(), &TOutputWatch::GaveUp, outputWatch_.get(),
+                     [this](int, const QString& name, int attempts) {
+                         io_.questions.Notice(
+                             QStringLiteral("Ausgabegerät"),
+                             QStringLiteral("Das Ausgabegerät \"%1\" ließ sich nach %2 Versuchen "
+                                            "nicht wieder öffnen.\n\nBitte wählen Sie in den "
+                                            "Einstellungen eine andere Soundkarte.")
+                                 .arg(name)
+                                 .arg(attempts),
+                             QStringLiteral("Ok"), int(MessagePicture::Error));
+                     });
     for (TSinglePlayer* player : {deck1_.get(), deck2_.get(), jingle_.get(), monitor_.get()})
         poller_->Add(player);
     deckControl_ = std::make_unique<TDeckControl>(
@@ -202,6 +232,9 @@ void TDMCore::ReleaseAudioOutput()
     deck2_.reset();
     jingle_.reset();
     monitor_.reset();
+    silenceTimer_.stop();
+    silenceWatch_.reset();
+    outputWatch_.reset();
     audio_.reset();
 }
 
@@ -216,6 +249,7 @@ void TDMCore::FormShow()
     Logging::StartLogFile(settings_.Ini.Path.Log);
     layouts_.SetPaths(settings_.Ini.Path.Layouts, settings_.Ini.File.Layout);
     qCInfo(lcApp) << "Duomix startet, Daten in" << settings_.Ini.Path.Daten;
+    ChooseDevicesByName();
     actPlayList_.SetCheckEntries(settings_.Ini.System.check_pl_entries);
     const SYSTEM_IMAGE& system = settings_.Ini.System;
     navigator_.SetRemovePlayedTitles(system.RemovePlayedTitlesFromPlaylist);
@@ -239,12 +273,65 @@ void TDMCore::FormShow()
     dataSearch_.FilterColumns = settings_.Controls.FilterColumns;
 }
 
+void TDMCore::ChooseDevicesByName()
+{
+    SYSTEM_IMAGE& system = settings_.Ini.System;
+    QStringList listed = audio_->DeviceNames();
+    listed.removeFirst();  // "Standard Ausgabegerät"
+    const ChosenDevices chosen =
+        ChooseDevices(listed, {system.SoundDevice, system.SoundDeviceName},
+                      {system.PreDevice, system.PreDeviceName}, audio_->DefaultListed());
+    missingCards_.clear();
+    const auto take = [&](const ChosenDevice& choice, int32_t& number, QString& name, bool decks) {
+        if (choice.missing) {
+            // The stored card stays wanted by its name; the number is what plays now.
+            number = choice.device;
+            QString text;
+            if (!decks) {
+                text = QStringLiteral(
+                    "Die Soundkarte zum Vorhören \"%1\" ist nicht angeschlossen. "
+                    "Das Vorhören ist ausgeschaltet, bis sie wieder da ist oder "
+                    "in den Einstellungen eine andere gewählt wird.");
+            } else if (choice.device == AudioEngine::kNoDevice) {
+                text = QStringLiteral(
+                    "Die Soundkarte \"%1\" ist nicht angeschlossen. Die Titel "
+                    "spielen erst, wenn in den Einstellungen eine Soundkarte "
+                    "gewählt wird: das Standard Ausgabegerät ist die Soundkarte "
+                    "zum Vorhören.");
+            } else {
+                text = QStringLiteral(
+                    "Die Soundkarte \"%1\" ist nicht angeschlossen. Die Titel "
+                    "spielen auf dem Standard Ausgabegerät.");
+            }
+            const QString card = choice.name.isEmpty() ? QString::number(number) : choice.name;
+            missingCards_ << text.arg(card);
+            qCWarning(lcApp) << (decks ? "Soundkarte" : "Soundkarte zum Vorhören") << card
+                             << "fehlt; gespielt wird auf Gerät" << choice.device;
+            return;
+        }
+        if (number == choice.device && name == choice.name) return;
+        if (number != choice.device) {
+            qCInfo(lcApp) << "Soundkarte" << choice.name << "steht jetzt an Stelle" << choice.device
+                          << "der Liste, gespeichert war" << number;
+        }
+        // The file's number follows the card, for the file's other readers.
+        number = choice.device;
+        name = choice.name;
+        WriteSetting(iniCtrl_, settings_, &number);
+        WriteSetting(iniCtrl_, settings_, &name);
+    };
+    take(chosen.sound, system.SoundDevice, system.SoundDeviceName, true);
+    take(chosen.pre, system.PreDevice, system.PreDeviceName, false);
+}
+
 void TDMCore::DeferredStartup()
 {
     io_.pump.ProcessPending();
     busy_ = true;
     try {
-        audio_->Init(settings_.Ini.System.SoundDevice);
+        OpenMainDevice(settings_.Ini.System.SoundDevice);
+        outputWatch_->Start();
+        if (QCoreApplication::instance()) silenceTimer_.start(250);
         poller_->Start();
         LoadDatabaseAndPlaylists(TNextRow{settings_.Controls.next_index, QString(), 0});
     } catch (...) {
@@ -262,6 +349,76 @@ void TDMCore::DeferredStartup()
     playerControlsEnabled_ = true;
     Post(DmMessage::PlayCommandLine);
     StartLoudnessScan();
+    // Last, so a file handed over at start already plays while the box is open.
+    for (const QString& text : missingCards_) {
+        io_.questions.Notice(QStringLiteral("Soundkarte fehlt"), text, QStringLiteral("Ok"),
+                             int(MessagePicture::Warning));
+    }
+}
+
+void TDMCore::OpenMainDevice(int device)
+{
+    // A role without a card has nothing to watch; the start said so.
+    if (device == AudioEngine::kNoDevice) return;
+    if (audio_->Init(device))
+        outputWatch_->Watch(device);
+    else
+        outputWatch_->OpenFailed(device);
+}
+
+void TDMCore::OutputLost(int device, const QString& name, const QString& reason)
+{
+    const QString text = QStringLiteral(
+                             "Das Ausgabegerät \"%1\" spielt nicht: %2.\n\nDuomix versucht, es "
+                             "wieder zu öffnen.")
+                             .arg(name, reason);
+    // The default is offered only where it is another output than the decks play on now.
+    if (device == -1 || deck1_->Device() != device || shuttingDown_) {
+        io_.questions.Notice(QStringLiteral("Ausgabegerät"), text, QStringLiteral("Ok"),
+                             int(MessagePicture::Warning));
+        return;
+    }
+    MessageRequest request;
+    request.caption = QStringLiteral("Ausgabegerät");
+    request.text =
+        text + QStringLiteral("\n\nSoll stattdessen das Standard Ausgabegerät verwendet werden?");
+    request.picture = int(MessagePicture::Warning);
+    const bool toDefault = io_.questions.Ask(request) == kAnswerYes;
+    // Back while the box was open, or the decks moved meanwhile: nothing left to do.
+    if (!toDefault || !outputWatch_->IsLost(device) || deck1_->Device() != device) return;
+    qCInfo(lcApp) << "Die Decks spielen nach dem Verlust von" << name
+                  << "auf dem Standard Ausgabegerät";
+    ChangeMainDevice(-1);
+}
+
+TProgrammeSample TDMCore::ProgrammeSample() const
+{
+    TProgrammeSample sample;
+    const AudioDevice* device = audio_->Device(deck1_->Device());
+    sample.deviceRuns = device && device->Running();
+    sample.deviceFrames = device ? device->FramesMixed() : 0;
+    // The programme says whether something should be on air; the decks that play say what is.
+    sample.meantToSound = deckControl_ && deckControl_->WantsToSound();
+    for (const TSinglePlayer* deck : {deck1_.get(), deck2_.get()}) {
+        if (!deck->IsPlaying()) continue;
+        const AudioStream* stream = deck->Channel().Stream();
+        sample.hasStream = sample.hasStream || stream;
+        if (device && stream) sample.soundFrames += device->FramesSounded(stream);
+    }
+    return sample;
+}
+
+void TDMCore::ProgrammeSilent(const QString& reason, int repeat, bool deviceLost)
+{
+    // The output watch has already said a lost card; one box per silent stretch.
+    if (repeat > 1 || (deviceLost && outputWatch_->IsLost(deck1_->Device())) || shuttingDown_)
+        return;
+    io_.questions.Notice(QStringLiteral("Kein Ton"),
+                         QStringLiteral("Seit %1 Sekunden erreicht kein Ton der Decks das "
+                                        "Ausgabegerät: %2.")
+                             .arg(TSilenceWatch::kSilentMs / 1000)
+                             .arg(reason),
+                         QStringLiteral("Ok"), int(MessagePicture::Warning));
 }
 
 void TDMCore::StartLoudnessScan()
@@ -642,8 +799,10 @@ bool TDMCore::ChangeMainDevice(int device)
     jingle_->Stop(false);
     const int old = deck1_->Device();
     settings_.Ini.System.SoundDevice = device;
-    if (!audio_->Init(device)) {
-        qCWarning(lcApp()) << "output device" << device << "cannot play";
+    outputWatch_->Forget(old);
+    OpenMainDevice(device);
+    if (!audio_->Device(device)) {
+        qCWarning(lcApp()) << "Ausgabegerät" << device << "spielt nicht";
         return false;
     }
     // Titles in a player were loaded for the old device: they load again on the new one.

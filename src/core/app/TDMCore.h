@@ -28,6 +28,7 @@
 #include "core/workspace/TLayoutControls.h"
 
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -39,6 +40,9 @@ class TDeckControl;
 class TDspControls;
 class TJinglePlayer;
 class TMonitor;
+class TOutputWatch;
+class TSilenceWatch;
+struct TProgrammeSample;
 class TSpectrumFeed;
 class TTransportKeys;
 
@@ -154,6 +158,13 @@ public:
     TSinglePlayer& JinglePlayer() { return *jingle_; }
     TSinglePlayer& MonitorPlayer() { return *monitor_; }
     TPlayerPoller& PlayerPoller() { return *poller_; }
+    // The decks' output: a loss is said at once, the output opened again, the default offered.
+    TOutputWatch& OutputWatch() { return *outputWatch_; }
+    // Nothing of the decks reaches the output for a few seconds: said to the operator once a
+    // stretch; the programme may go on with the next title on its SilenceFound.
+    TSilenceWatch& SilenceWatch() { return *silenceWatch_; }
+    // What the silence watch is fed: the decks' device and the frames of the decks that play.
+    TProgrammeSample ProgrammeSample() const;
 
     // Whether the last start found an empty database (leads to the first import).
     bool DatabaseEmpty() const { return databaseEmpty_; }
@@ -218,6 +229,9 @@ public:
     // The playlist tree, the favourite tabs and their commands.
     TSavedPlaylists& SavedPlaylists() { return savedPlaylists_; }
 
+    // What the start said about stored cards that are not there (empty when all are).
+    const QStringList& MissingCards() const { return missingCards_; }
+
 private:
     // Where NextIndex stands: its row, and the file of that row with the number of rows of the
     // same file before it, so that a reloaded list finds the same title again.
@@ -231,6 +245,12 @@ private:
     int RowOf(const TNextRow& next) const;
 
     void Post(DmMessage message, qintptr first = 0);
+    // The decks' and the pre-listening card by their stored names in today's device list.
+    void ChooseDevicesByName();
+    // Opens the decks' output and watches it; a failed open is reported by the watch.
+    void OpenMainDevice(int device);
+    void OutputLost(int device, const QString& name, const QString& reason);
+    void ProgrammeSilent(const QString& reason, int repeat, bool deviceLost);
     void LoadDatabaseAndPlaylists(const TNextRow& next);
     // The options chose other files: waiting tags and sections are written first, then the
     // database and the playlists are loaded again with NextIndex on its title.
@@ -291,6 +311,9 @@ private:
     std::unique_ptr<TSinglePlayer> jingle_;
     std::unique_ptr<TSinglePlayer> monitor_;
     std::unique_ptr<TPlayerPoller> poller_;
+    std::unique_ptr<TOutputWatch> outputWatch_;
+    std::unique_ptr<TSilenceWatch> silenceWatch_;
+    QTimer silenceTimer_;
     std::unique_ptr<TDeckControl> deckControl_;
     std::unique_ptr<TJinglePlayer> jinglePlayer_;
     std::unique_ptr<TMonitor> monitorRules_;
@@ -300,6 +323,7 @@ private:
     std::unique_ptr<TLoudnessScan> loudnessScan_;
 
     QStringList mountContainers_;
+    QStringList missingCards_;
     bool busy_ = false;
     bool shuttingDown_ = false;
     bool starting_ = true;

@@ -15,11 +15,22 @@ AudioDevice::~AudioDevice()
 
 bool AudioDevice::Attach(AudioStream* stream)
 {
-    for (auto& slot : streams_) {
-        AudioStream* empty = nullptr;
-        if (slot.compare_exchange_strong(empty, stream)) return true;
+    // UI thread only, so a free slot stays free until taken here.
+    for (size_t i = 0; i < streams_.size(); ++i) {
+        if (streams_[i].load() != nullptr) continue;
+        // The count starts before the stream is in the slot, so the mixer never adds to an old one.
+        sounded_[i].store(0, std::memory_order_relaxed);
+        streams_[i].store(stream);
+        return true;
     }
     return false;
+}
+
+uint64_t AudioDevice::FramesSounded(const AudioStream* stream) const
+{
+    for (size_t i = 0; i < streams_.size(); ++i)
+        if (stream && streams_[i].load() == stream) return sounded_[i].load();
+    return 0;
 }
 
 void AudioDevice::Detach(AudioStream* stream)
@@ -51,14 +62,18 @@ int AudioDevice::Mix(float* out, int frames)
     for (int done = 0; done < frames;) {
         const int n = std::min(frames - done, AudioStream::kMaxBlock);
         float* part = out + size_t(done) * 2;
-        for (auto& slot : streams_) {
-            if (AudioStream* stream = slot.load()) {
+        for (size_t i = 0; i < streams_.size(); ++i) {
+            if (AudioStream* stream = streams_[i].load()) {
                 const int produced = stream->RenderInto(part, n);
-                if (produced > 0) sounding = std::max(sounding, done + produced);
+                if (produced > 0) {
+                    sounding = std::max(sounding, done + produced);
+                    sounded_[i].fetch_add(uint64_t(produced), std::memory_order_relaxed);
+                }
             }
         }
         done += n;
     }
+    framesMixed_.fetch_add(uint64_t(frames), std::memory_order_relaxed);
     const float gain = gain_.load(std::memory_order_relaxed);
     if (mixedGain_ >= 0 && gain != mixedGain_ && frames > 0) {
         // Across this buffer from the last gain to the new one, reaching it on the last frame.

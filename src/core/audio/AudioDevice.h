@@ -1,5 +1,6 @@
 #pragma once
-// Threads: UI attaches streams and sets the gain, the audio thread mixes; via atomic slots.
+// Threads: UI attaches streams and sets the gain, the audio thread mixes; via atomic slots. The
+// audio thread counts frames and the output's end into atomics; any thread reads them.
 
 #include <QString>
 
@@ -26,6 +27,23 @@ public:
     virtual bool Running() const = 0;
     // Whether it mixes on its own, in step with the clock (not only when asked to render).
     virtual bool RendersOnItsOwn() const { return true; }
+    // The output ended on its own or with an error (a card pulled, the sound server gone): it
+    // pulls no more frames until Reopen.
+    bool Failed() const { return failed_.load(std::memory_order_acquire); }
+    // Opens the output again with the same mixer: attached streams stay attached and go on
+    // where they were held. False when it still cannot play.
+    virtual bool Reopen() { return true; }
+
+    // Frames the output pulled since it opened.
+    uint64_t FramesMixed() const { return framesMixed_.load(std::memory_order_relaxed); }
+    // Frames of the stream's sound that went out since it was attached; 0 when not attached.
+    uint64_t FramesSounded(const AudioStream* stream) const;
+    // The engine's answer to "did this stream really reach a running device": attached here,
+    // the output runs and has not failed, and some of the stream's sound went out.
+    bool Reached(const AudioStream* stream) const
+    {
+        return Running() && !Failed() && FramesSounded(stream) > 0;
+    }
 
     // UI thread. Attach answers false when every slot is taken.
     bool Attach(AudioStream* stream);
@@ -40,10 +58,15 @@ public:
 protected:
     // Offline rendering: lets every attached stream's decoder catch up first.
     void WaitForStreams();
+    // Any thread: the output ended or errored; a reopen clears it.
+    void MarkFailed(bool failed) { failed_.store(failed, std::memory_order_release); }
 
 private:
     QString name_;
     std::array<std::atomic<AudioStream*>, kMaxStreams> streams_{};
+    std::array<std::atomic<uint64_t>, kMaxStreams> sounded_{};
+    std::atomic<uint64_t> framesMixed_{0};
+    std::atomic<bool> failed_{false};
     std::atomic<int> mixing_{0};
     std::atomic<float> gain_{1};
     float mixedGain_ = -1;  // audio thread: the gain of the last mix; -1 before the first

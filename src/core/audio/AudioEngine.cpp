@@ -36,6 +36,10 @@ AudioEngine::~AudioEngine()
 std::optional<QString> AudioEngine::DeviceName(int device) const
 {
     if (device == -1) return kDefaultDeviceName;
+    if (mode_ != Mode::System) {
+        if (device < 0 || device >= listed_.size()) return std::nullopt;
+        return listed_[device];
+    }
     if (device < 0 || size_t(device) >= outputs_.size()) return std::nullopt;
     const PaDeviceInfo* info = Pa_GetDeviceInfo(outputs_[size_t(device)]);
     return info ? QString::fromUtf8(info->name) : QString();
@@ -52,9 +56,27 @@ QStringList AudioEngine::DeviceNames() const
     return names;
 }
 
+std::optional<int> AudioEngine::DefaultListed() const
+{
+    if (!portAudio_) return std::nullopt;
+    const PaDeviceIndex index = Pa_GetDefaultOutputDevice();
+    for (size_t i = 0; i < outputs_.size(); ++i)
+        if (outputs_[i] == index) return int(i);
+    return std::nullopt;
+}
+
+bool AudioEngine::Reopen(int device)
+{
+    AudioDevice* open = Device(device);
+    return open ? open->Reopen() : Init(device);
+}
+
 bool AudioEngine::Init(int device)
 {
     open_.erase(device);
+    if (device == kNoDevice) return false;
+    // A card the tests list as gone does not open.
+    if (mode_ != Mode::System && !listed_.isEmpty() && device >= listed_.size()) return false;
     std::unique_ptr<AudioDevice> opened;
     switch (mode_) {
         case Mode::Offline:

@@ -19,6 +19,8 @@ class AudioEngine {
 public:
     enum class Mode { System, Null, Offline };
     static const QString kDefaultDeviceName;
+    // A role left without a card (never opened, never the default).
+    static constexpr int kNoDevice = -2;
 
     explicit AudioEngine(Mode mode = Mode::System, ManualClock* clock = nullptr);
     ~AudioEngine();
@@ -29,9 +31,16 @@ public:
     // Name of a device; none past the end of the list.
     std::optional<QString> DeviceName(int device) const;
     QStringList DeviceNames() const;
+    // Null and offline modes list these cards after the default (tests of the choice by name).
+    void SetListedNames(const QStringList& names) { listed_ = names; }
+    // The listed device (0, 1, ...) that the default output is, when it is one of them.
+    std::optional<int> DefaultListed() const;
 
     // Opens the device (again, when open); false when it cannot play.
     bool Init(int device);
+    // A failed output opens again under the same mixer, so its streams go on where they were
+    // held; a device that is not open is opened. False when it still cannot play.
+    bool Reopen(int device);
     void Free(int device);
     // The open device, or null.
     AudioDevice* Device(int device) const;
@@ -45,5 +54,6 @@ private:
     ManualClock* clock_;
     bool portAudio_ = false;
     std::vector<int> outputs_;  // PortAudio indices of output devices
+    QStringList listed_;        // the null and offline modes' cards
     std::map<int, std::unique_ptr<AudioDevice>> open_;
 };

@@ -15,8 +15,15 @@ public:
     static constexpr int kBlockFrames = 512;
 
     explicit OfflineDevice(ManualClock* clock = nullptr);
-    bool Running() const override { return true; }
-    bool RendersOnItsOwn() const override { return false; }
+    bool Running() const override { return !Failed(); }
+    // Renders only when asked, unless a test of the output watch lets it stand for a card that
+    // pulls at its own pace (frames that stop coming then mean a hanging output).
+    bool RendersOnItsOwn() const override { return Paced; }
+    bool Paced = false;
+    // A lost card for tests: from now on a render only lets the clock run, nothing is mixed,
+    // and the next `refusals` reopens fail.
+    void Fail(int refusals = 0);
+    bool Reopen() override;
 
     // Renders `ms` milliseconds in blocks; after each block the clock advances and OnBlock runs.
     void Render(int ms);
@@ -33,6 +40,7 @@ public:
 
 private:
     ManualClock* clock_;
+    int refusals_ = 0;
     std::vector<float> block_;
     double clockRemainder_ = 0;
 };

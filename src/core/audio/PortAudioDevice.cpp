@@ -42,47 +42,79 @@ void PortAudioDevice::ReportPriority() const
 
 std::unique_ptr<PortAudioDevice> PortAudioDevice::Open(int index, const QString& name)
 {
-    std::unique_ptr<PortAudioDevice> device(new PortAudioDevice(name));
-    const PaDeviceInfo* info = Pa_GetDeviceInfo(index);
-    if (!info || info->maxOutputChannels < 2) return nullptr;
+    std::unique_ptr<PortAudioDevice> device(new PortAudioDevice(index, name));
+    if (!device->OpenStream()) return nullptr;
+    device->ReportPriority();
+    return device;
+}
+
+bool PortAudioDevice::OpenStream()
+{
+    const PaDeviceInfo* info = Pa_GetDeviceInfo(index_);
+    if (!info || info->maxOutputChannels < 2) return false;
     PaStreamParameters out{};
-    out.device = index;
+    out.device = index_;
     out.channelCount = 2;
     out.sampleFormat = paFloat32;
     // Music for an audience wants no gaps more than quick reactions: a tenth of a second of
     // buffer rides out a busy machine (PortAudio's own "high" latency was seen to drop out).
     out.suggestedLatency = std::max(info->defaultHighOutputLatency, 0.1);
-    PaStream* stream = nullptr;
     PaError error = paNoError;
     // Opened and started on a thread of its own at real-time priority (where allowed): the
     // threads the sound library makes for the stream (PortAudio's callback, the sound server
     // plugin's I/O loop) take its priority, so a busy machine starves none of them.
     std::thread([&] {
         ThreadPriority::RaiseToRealtime();
+        PaStream* stream = nullptr;
         error = Pa_OpenStream(&stream, nullptr, &out, AudioStream::kRate, 512, paNoFlag,
-                              &PortAudioDevice::Callback, device.get());
-        if (error == paNoError) {
-            device->stream_ = stream;
-            error = Pa_StartStream(stream);
-        }
+                              &PortAudioDevice::Callback, this);
+        if (error != paNoError) return;
+        stream_ = stream;
+        // A callback stream ends only by our stop or by the host's error (a card pulled, the
+        // sound server gone): the second is a failure the watch reports.
+        error = Pa_SetStreamFinishedCallback(stream, &PortAudioDevice::StreamFinished);
+        if (error == paNoError) error = Pa_StartStream(stream);
     }).join();
     if (error != paNoError) {
-        qCWarning(lcAudio) << "Ausgabegerät" << name
+        qCWarning(lcAudio) << "Ausgabegerät" << Name()
                            << "lässt sich nicht öffnen:" << Pa_GetErrorText(error);
-        return nullptr;
+        CloseStream();
+        return false;
     }
-    device->ReportPriority();
-    return device;
+    MarkFailed(false);
+    return true;
+}
+
+void PortAudioDevice::StreamFinished(void* device)
+{
+    auto* self = static_cast<PortAudioDevice*>(device);
+    if (!self->closing_.load()) self->MarkFailed(true);
+}
+
+void PortAudioDevice::CloseStream()
+{
+    if (!stream_) return;
+    closing_.store(true);
+    Pa_StopStream(stream_);
+    Pa_CloseStream(stream_);
+    stream_ = nullptr;
+    closing_.store(false);
+}
+
+bool PortAudioDevice::Reopen()
+{
+    CloseStream();
+    if (OpenStream()) return true;
+    MarkFailed(true);
+    return false;
 }
 
 PortAudioDevice::~PortAudioDevice()
 {
-    if (!stream_) return;
-    Pa_StopStream(stream_);
-    Pa_CloseStream(stream_);
+    CloseStream();
 }
 
 bool PortAudioDevice::Running() const
 {
-    return stream_ && Pa_IsStreamActive(stream_) == 1;
+    return stream_ && !Failed() && Pa_IsStreamActive(stream_) == 1;
 }

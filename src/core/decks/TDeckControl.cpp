@@ -2,6 +2,7 @@
 
 #include "core/audio/AudioEngine.h"
 #include "core/base/Clock.h"
+#include "core/base/Logging.h"
 #include "core/base/OperatorQuestions.h"
 #include "core/player/TPlayerPoller.h"
 #include "core/player/TSinglePlayer.h"
@@ -130,11 +131,31 @@ void TDeckControl::OnStopped(int d, TPlayerTitle* held)
     }
 }
 
+bool TDeckControl::WantsToSound() const
+{
+    if (!wanted_ || state_.phase == TPhase::Paused) return false;
+    return state_.phase != TPhase::Idle || io_.navigator.List().DataRowCount() > 0;
+}
+
+void TDeckControl::GoOnAfterSilence()
+{
+    if (shuttingDown_ || IsFading() || !WantsToSound()) return;
+    TSinglePlayer& next = decks_.NextDeck();
+    TSinglePlayer& silent = decks_.Other(next);
+    qCWarning(lcPlayer)
+        << "Kein Ton vom Programm: es geht mit dem nächsten spielbaren Titel weiter";
+    if (!next.HasTitle() || next.IsActive()) LoadNextTitle();
+    if (!next.HasTitle()) return;
+    StartDeck(next);
+    if (silent.IsPlaying() && next.IsPlaying()) silent.Stop(true);
+}
+
 void TDeckControl::OnStarted(int d)
 {
     TSinglePlayer& deck = decks_.Deck(d);
     TPlayerTitle* title = deck.Title();
     if (!title) return;
+    wanted_ = true;
     io_.history.AddToHistory(title, io_.clock.Now().time().toString(QStringLiteral("HH:mm:ss")));
     if (!decks_.Other(deck).HasTitle()) LoadNextTitle();
     io_.navigator.DeckStarted(title);

@@ -151,6 +151,12 @@ public:
 
     // A cross-fade is shown on the fader chart: most commands wait for its end.
     bool IsFading() const { return state_.phase == TPhase::Fading; }
+    // Something should be on air: the programme was started and neither paused nor stopped,
+    // and its list still holds titles. The silence watch compares this with what sounds.
+    bool WantsToSound() const;
+    // The programme fell silent although it should sound (a title that never sounds, every
+    // file missing): the next playable title starts, the silent deck stops.
+    void GoOnAfterSilence();
     bool AnyDeckPlaying() const { return decks_.AnyPlaying(); }
     bool AnyDeckPaused() const { return decks_.AnyPaused(); }
     // The title of the active deck, deck 1 asked first; null when none.
@@ -235,5 +241,6 @@ private:
     bool pausedAtLoad_ = false;
     bool pauseDown_ = false;
     bool shuttingDown_ = false;
+    bool wanted_ = false;  // started by the operator, not paused or stopped since
     int64_t lastRampTick_ = 0;
 };

@@ -355,12 +355,14 @@ void TDeckControl::Pause(bool down)
         for (int d = 0; d < 2 && !affected; ++d)
             if (decks_.Deck(d).IsPlaying()) affected = &decks_.Deck(d);
         if (affected) affected->Pause(true);
+        if (affected) wanted_ = false;
     } else {
         for (int d = 0; d < 2 && !affected; ++d)
             if (decks_.Deck(d).IsPaused()) affected = &decks_.Deck(d);
         if (affected) {
             affected->SetVolume(volume_.Volume());
             affected->Pause(false);
+            wanted_ = true;
         }
     }
     ShowPauseButton(affected ? affected->IsPaused() : false);
@@ -376,6 +378,7 @@ void TDeckControl::Stop()
     for (int d = 0; d < 2; ++d) {
         if (decks_.Deck(d).IsActive()) decks_.Deck(d).Stop(false);
     }
+    wanted_ = false;
     ShowLevel(0, 0);
     ShowLevel(1, 0);
     emit SpectrumCleared();

@@ -83,8 +83,12 @@ struct SYSTEM_IMAGE {
     SYSTEM_IMAGE();  // the key table's defaults
     explicit SYSTEM_IMAGE(TBareRecord) {}
 
+    // The cards by their position in the device list (for other readers of the file) and by
+    // name, which is what the start chooses by: a card plugged in before them shifts the numbers.
     int32_t SoundDevice = 0;
     int32_t PreDevice = 0;
+    QString SoundDeviceName;
+    QString PreDeviceName;
     int32_t StatisticsTime = 0;
     int32_t MuteValue = 0;
     int32_t Volume = 0;

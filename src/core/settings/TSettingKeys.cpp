@@ -456,6 +456,8 @@ std::vector<TSettingKey> MakeSettingKeys()
     // "System", the options dialog's share.
     k.push_back(Value(kSystem, "SoundDevice", &S::SoundDevice, -1, W::Options));
     k.push_back(Value(kSystem, "PreDevice", &S::PreDevice, -1, W::Options));
+    k.push_back(Value(kSystem, "SoundDeviceName", &S::SoundDeviceName, QString(), W::Options));
+    k.push_back(Value(kSystem, "PreDeviceName", &S::PreDeviceName, QString(), W::Options));
     k.push_back(Value(kSystem, "SaveTags", &S::SaveTags, true, W::Options));
     k.push_back(Value(kSystem, "SaveStatistics", &S::SaveStatistics, true, W::Options));
     k.push_back(Value(kSystem, "StatisticsTime", &S::StatisticsTime, 50, W::Options));

@@ -21,6 +21,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QWidget* Page(const char* header, QLayout*& body)
@@ -74,13 +76,29 @@ QLineEdit* PathField(QFormLayout* form, const char* name, const char* caption, c
     return edit;
 }
 
-QComboBox* DeviceList(const char* name, const QStringList& deviceNames, int selected)
+constexpr int kCardNameRole = Qt::UserRole + 1;
+
+// Entries stand for a device number and keep the card's name, which the settings store beside
+// it. A stored card that is not there now is offered under its name, so an OK keeps it.
+QComboBox* DeviceList(const char* name, const QStringList& deviceNames, int selected,
+                      const QString& selectedName)
 {
     auto* list = new QComboBox;
     list->setObjectName(QString::fromLatin1(name));
-    for (int i = 0; i < deviceNames.size(); ++i) list->addItem(deviceNames[i], i - 1);
-    const int at = list->findData(selected);
-    list->setCurrentIndex(at >= 0 ? at : 0);
+    int at = -1;
+    for (int i = 0; i < deviceNames.size(); ++i) {
+        list->addItem(deviceNames[i], i - 1);
+        list->setItemData(i, deviceNames[i], kCardNameRole);
+        const bool named = selectedName.isEmpty() || deviceNames[i] == selectedName;
+        if (named && (at < 0 || i - 1 == selected)) at = i;
+    }
+    if (at < 0 && !selectedName.isEmpty()) {
+        list->addItem(QStringLiteral("%1 (nicht angeschlossen)").arg(selectedName), selected);
+        at = list->count() - 1;
+        list->setItemData(at, selectedName, kCardNameRole);
+    }
+    if (at < 0) at = std::max(0, list->findData(selected));
+    list->setCurrentIndex(at);
     return list;
 }
 
@@ -173,8 +191,8 @@ QWidget* TDMOptions::SystemPage(const QStringList& deviceNames)
     QWidget* page = Page("Systemeinstellungen...", body);
     auto* box = static_cast<QVBoxLayout*>(body);
     auto* devices = new QFormLayout;
-    SoundDevice = DeviceList("SoundDevice", deviceNames, s.SoundDevice);
-    PreDevice = DeviceList("PreDevice", deviceNames, s.PreDevice);
+    SoundDevice = DeviceList("SoundDevice", deviceNames, s.SoundDevice, s.SoundDeviceName);
+    PreDevice = DeviceList("PreDevice", deviceNames, s.PreDevice, s.PreDeviceName);
     devices->addRow(QStringLiteral("Soundkarte:"), SoundDevice);
     devices->addRow(QStringLiteral("Soundkarte\nzum vorhören"), PreDevice);
     box->addLayout(devices);
@@ -399,6 +417,8 @@ INI_IMAGE TDMOptions::Values() const
     SYSTEM_IMAGE& s = v.System;
     s.SoundDevice = SoundDevice->currentData().toInt();
     s.PreDevice = PreDevice->currentData().toInt();
+    s.SoundDeviceName = SoundDevice->currentData(kCardNameRole).toString();
+    s.PreDeviceName = PreDevice->currentData(kCardNameRole).toString();
     s.SaveTags = saveTags_->isChecked();
     s.check_pl_entries = checkEntries_->isChecked();
     s.SaveStatistics = saveStatistics_->isChecked();

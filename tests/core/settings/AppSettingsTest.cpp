@@ -52,6 +52,8 @@ TAppSettings Changed(const TAppSettings& base)
     s.Ini.Export.LastExportPath = "/media/stick";
     y.SoundDevice = 2;
     y.PreDevice = 3;
+    y.SoundDeviceName = "USB Audio: - (hw:2,0)";
+    y.PreDeviceName = "Onboard";
     y.StatisticsTime = 70;
     y.MuteValue = 25;
     y.Volume = 55;
@@ -322,6 +324,8 @@ ExportDetails=
 [System]
 SoundDevice=-1
 PreDevice=-1
+SoundDeviceName=
+PreDeviceName=
 SaveTags=1
 SaveStatistics=1
 StatisticsTime=50
