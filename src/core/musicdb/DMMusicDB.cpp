@@ -173,11 +173,19 @@ void DMMusicDB::Clear(bool notify)
 TFolderMap DMMusicDB::FolderMap() const
 {
     TFolderMap map;
+    // Titles of one folder mostly follow each other in path order: the map is searched only
+    // when the folder changes.
+    TTitleList* list = nullptr;
+    QStringView listFolder;
     for (const auto& title : titles_) {
         if (!title->HasValidMarker()) continue;
         const QString& path = title->FileName;
-        const qsizetype cut = path.size() - FileNamePart(path).size();
-        map[path.left(cut)].push_back(title.get());
+        const QStringView folder = QStringView(path).left(path.size() - FileNamePart(path).size());
+        if (!list || folder != listFolder) {
+            list = &map[folder.toString()];
+            listFolder = folder;
+        }
+        list->push_back(title.get());
     }
     return map;
 }
