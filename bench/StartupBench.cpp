@@ -1,7 +1,7 @@
 // The window's start as the operator waits for it: the real `duomix` on a private Xvfb display
-// (1600x1000) with an empty settings folder, once on the generated catalogue of 100,000 titles in
-// 5,000 album folders with 200 saved playlists of 50 titles (bench/make-sample-files), and once on
-// an empty catalogue, in the same run. Each start gets fresh folders, a private session bus and
+// (1600x1000) with an empty settings folder, once on the generated catalogue of 100,000 titles
+// with 200 saved playlists of 50 titles (bench/make-sample-files), and once on an empty
+// catalogue, in the same run. Each start gets fresh folders, a private session bus and
 // TMPDIR, and is ended with SIGKILL once it was measured (nothing of it is saved).
 //
 // Reported per start: the time from the process start to the first quiet moment of the window

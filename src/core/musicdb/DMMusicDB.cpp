@@ -139,8 +139,15 @@ void DMMusicDB::CommitNewTitles(QStringList* refused)
     TitleVector incoming = std::move(newTitles_);
     newTitles_.clear();
     newKeys_.clear();
-    // A file written by the full save is in order already.
-    if (!std::is_sorted(incoming.begin(), incoming.end(), LessPath)) {
+    // A file written by the full save is in order already, without repeated paths: then an empty
+    // catalogue takes the list as it is, with one comparison per title.
+    const auto notBefore = [](const auto& a, const auto& b) { return !LessPath(a, b); };
+    if (std::adjacent_find(incoming.begin(), incoming.end(), notBefore) == incoming.end()) {
+        if (titles_.empty()) {
+            titles_ = std::move(incoming);
+            return;
+        }
+    } else if (!std::is_sorted(incoming.begin(), incoming.end(), LessPath)) {
         std::stable_sort(incoming.begin(), incoming.end(), LessPath);
     }
     TitleVector merged;
