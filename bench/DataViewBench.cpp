@@ -77,6 +77,27 @@ void RawCopyFields(benchmark::State& state)
 }
 BENCHMARK(RawCopyFields)->Unit(benchmark::kMillisecond);
 
+// Titles whose five searchable fields contain either word, letter case ignored, by plain
+// QString::contains: what the search must find.
+int PlainHits(const QString& w1, const QString& w2)
+{
+    int hits = 0;
+    for (const TTitleRef& ref : Sample().list) {
+        const TPlayerTitle* t = ref.Get();
+        const QStringView name = QStringView(t->FileName).mid(t->FileName.lastIndexOf('/') + 1);
+        bool hit = false;
+        for (const QString* w : {&w1, &w2}) {
+            hit = hit || t->Interpret.contains(*w, Qt::CaseInsensitive) ||
+                  t->Title.contains(*w, Qt::CaseInsensitive) ||
+                  t->Album.contains(*w, Qt::CaseInsensitive) ||
+                  name.contains(*w, Qt::CaseInsensitive) ||
+                  t->Comment.contains(*w, Qt::CaseInsensitive);
+        }
+        hits += hit;
+    }
+    return hits;
+}
+
 void SearchTwoWordsFiveColumns(benchmark::State& state)
 {
     TDataViewModel view(TheClock());
@@ -84,13 +105,19 @@ void SearchTwoWordsFiveColumns(benchmark::State& state)
     TDataSearch search(view, TheClock());
     search.EnhFilter = true;
     search.FilterColumns = 0b11111;
+    const int expected[2] = {PlainHits("zebra", "4711"), PlainHits("storm", "remastered")};
     bool flip = false;
     for (auto _ : state) {
         // Two different texts so no run sees the previous answer.
         search.Apply(flip ? QStringLiteral("storm remastered") : QStringLiteral("zebra 4711"));
+        if (view.VisibleCount() != expected[flip]) state.SkipWithError("hits differ");
         flip = !flip;
     }
     state.counters["hits"] = view.VisibleCount();
+    // Letters beyond ASCII in either case find what the plain comparison finds.
+    search.Apply(QStringLiteral("\u00e9LAN REMASTERED"));
+    if (view.VisibleCount() != PlainHits("\u00c9lan", "remastered"))
+        state.SkipWithError("hits differ beyond ASCII");
 }
 BENCHMARK(SearchTwoWordsFiveColumns)->Unit(benchmark::kMillisecond);
 

@@ -2,8 +2,10 @@
 
 // A generated catalogue of the size an operator's collection reaches: paths in a few thousand
 // folders, repeated artists, genres and albums, some ratings, plays and DSP settings.
+#include "core/base/TTextFile.h"
 #include "core/musicdb/DMMusicDB.h"
 
+#include <QDir>
 #include <QStringList>
 
 inline std::unique_ptr<TPlayerTitle> SampleTitle(int i)
@@ -65,4 +67,15 @@ inline QString SamplePlaylists(const DMMusicDB& db, int count, int perList)
         }
     }
     return out;
+}
+
+// DM_DB.dmd and DM_PL.dmp of a generated catalogue in a folder (playlists of 50 titles); false
+// when a file could not be written.
+inline bool WriteSampleFiles(const QString& folder, int titles, int playlists)
+{
+    DMMusicDB db;
+    db.DatabasePath = QDir(folder).filePath("DM_DB.dmd");
+    FillSample(db, titles);
+    return db.Save() &&
+           TTextFile(SamplePlaylists(db, playlists, 50)).Write(QDir(folder).filePath("DM_PL.dmp"));
 }

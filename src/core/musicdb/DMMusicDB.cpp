@@ -139,8 +139,15 @@ void DMMusicDB::CommitNewTitles(QStringList* refused)
     TitleVector incoming = std::move(newTitles_);
     newTitles_.clear();
     newKeys_.clear();
-    // A file written by the full save is in order already.
-    if (!std::is_sorted(incoming.begin(), incoming.end(), LessPath)) {
+    // A file written by the full save is in order already, without repeated paths: then an empty
+    // catalogue takes the list as it is, with one comparison per title.
+    const auto notBefore = [](const auto& a, const auto& b) { return !LessPath(a, b); };
+    if (std::adjacent_find(incoming.begin(), incoming.end(), notBefore) == incoming.end()) {
+        if (titles_.empty()) {
+            titles_ = std::move(incoming);
+            return;
+        }
+    } else if (!std::is_sorted(incoming.begin(), incoming.end(), LessPath)) {
         std::stable_sort(incoming.begin(), incoming.end(), LessPath);
     }
     TitleVector merged;
@@ -173,11 +180,19 @@ void DMMusicDB::Clear(bool notify)
 TFolderMap DMMusicDB::FolderMap() const
 {
     TFolderMap map;
+    // Titles of one folder mostly follow each other in path order: the map is searched only
+    // when the folder changes.
+    TTitleList* list = nullptr;
+    QStringView listFolder;
     for (const auto& title : titles_) {
         if (!title->HasValidMarker()) continue;
         const QString& path = title->FileName;
-        const qsizetype cut = path.size() - FileNamePart(path).size();
-        map[path.left(cut)].push_back(title.get());
+        const QStringView folder = QStringView(path).left(path.size() - FileNamePart(path).size());
+        if (!list || folder != listFolder) {
+            list = &map[folder.toString()];
+            listFolder = folder;
+        }
+        list->push_back(title.get());
     }
     return map;
 }

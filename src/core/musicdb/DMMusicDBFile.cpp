@@ -5,7 +5,6 @@
 
 #include "core/base/DateTimeValue.h"
 #include "core/base/TIniSectionReader.h"
-#include "core/base/TStringPool.h"
 #include "core/base/TTextFile.h"
 #include "core/titles/TitleValues.h"
 
@@ -25,6 +24,28 @@ const QString kDspKey = QStringLiteral("DSP");
 const QString kLoudnessKey = QStringLiteral("R128");
 const QString kCueKey = QStringLiteral("CUE");
 const QString kMissing = QStringLiteral("--");
+
+// The keys of a title's section in one pass over its lines (the first of a repeated key counts,
+// letter case ignored), rather than one search of the section per key.
+struct TTitleKeys {
+    std::optional<QStringView> tag, data, dsp, loudness, cue;
+    explicit TTitleKeys(const TIniSectionReader& section)
+    {
+        const auto take = [](std::optional<QStringView>& slot, const TIniSectionReader::Entry& e,
+                             const QString& key) {
+            if (slot || e.key.compare(key, Qt::CaseInsensitive) != 0) return false;
+            slot = e.value;
+            return true;
+        };
+        for (const TIniSectionReader::Entry& e : section.Entries()) {
+            if (e.key.size() == 3) {
+                if (!take(tag, e, kTagKey) && !take(dsp, e, kDspKey)) take(cue, e, kCueKey);
+            } else if (e.key.size() == 4) {
+                if (!take(data, e, kDataKey)) take(loudness, e, kLoudnessKey);
+            }
+        }
+    }
+};
 
 void WriteTitleKeys(std::vector<TSectionWriter::Edit>& edits, const TPlayerTitle& record)
 {
@@ -92,7 +113,7 @@ void DMMusicDB::Load(TLoadReport* report, bool writeBack)
 
     CorrectedNotes = false;  // a missing header or key reads as 0
     ClearDSP = false;
-    TStringPool pool;
+    TTagValueReader tags;
     bool headerSeen = false;
     int sinceYield = 0;
     TIniSectionReader reader(file->Text());
@@ -106,26 +127,27 @@ void DMMusicDB::Load(TLoadReport* report, bool writeBack)
             ClearDSP = ParseStoredBool(reader.Value(u"ClearDSP").value_or(u"")).value_or(false);
         }
         if (name == kHeader) continue;
-        if (!StorablePath(name.toString())) {
+        QString path = name.toString();
+        if (!StorablePath(path)) {
             // A lone CR inside a header line: no save could write this section back.
-            r.skipped.append(name.toString().simplified() +
-                             QLatin1String(": Zeilenumbruch im Pfad"));
+            r.skipped.append(path.simplified() + QLatin1String(": Zeilenumbruch im Pfad"));
             continue;
         }
         try {
+            const TTitleKeys keys(reader);
             auto record = std::make_unique<TPlayerTitle>();
-            record->FileName = name.toString();
-            const QStringView tag = reader.Value(kTagKey).value_or(kMissing);
-            if (tag != kMissing) ReadTagValue(*record, tag, &pool);
-            const QStringView data = reader.Value(kDataKey).value_or(kMissing);
+            record->FileName = std::move(path);
+            const QStringView tag = keys.tag.value_or(kMissing);
+            if (tag != kMissing) tags.Read(*record, tag);
+            const QStringView data = keys.data.value_or(kMissing);
             if (data != kMissing && !ReadDataValue(*record, data))
                 r.unreadable.append(record->FileName + QLatin1String(": DATA"));
-            const QStringView dsp = reader.Value(kDspKey).value_or(kMissing);
+            const QStringView dsp = keys.dsp.value_or(kMissing);
             if (dsp != kMissing && !ReadDspValue(*record->Dsp, dsp))
                 r.unreadable.append(record->FileName + QLatin1String(": DSP"));
             // Measured once, kept; an unreadable pair is measured again.
-            if (const auto loudness = reader.Value(kLoudnessKey)) {
-                if (!ReadMeasuredValues(*record, *loudness, reader.Value(kCueKey).value_or(u"")))
+            if (keys.loudness) {
+                if (!ReadMeasuredValues(*record, *keys.loudness, keys.cue.value_or(u"")))
                     r.unreadable.append(record->FileName + QLatin1String(": R128/CUE"));
             }
             // Straight into NewTitles: the commit sorts once and refuses repeated paths there.

@@ -108,5 +108,5 @@ void TFavoriteTabs::Reset()
 
 void TFavoriteTabs::Changed()
 {
-    if (OnChanged) OnChanged();
+    if (hold_.Pass() && OnChanged) OnChanged();
 }

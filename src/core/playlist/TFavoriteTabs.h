@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TChangeBatch.h"
+
 #include "core/musicdb/DMPlayList.h"
 
 #include <QString>
@@ -49,9 +51,15 @@ public:
     // Tabs added, removed, renamed or another made current: the tab strip follows.
     std::function<void()> OnChanged;
 
+    // Holds OnChanged back while it lives and sends it once at its end when anything changed
+    // (the start adds every favourite; the strip is laid out once).
+    using TBatch = TChangeBatch<TFavoriteTabs>;
+
 private:
     void Changed();
 
     std::vector<Tab> tabs_;
     int current_ = -1;
+    TBatch::THold hold_;
+    friend TBatch;
 };

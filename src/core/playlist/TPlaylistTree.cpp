@@ -357,5 +357,5 @@ void TPlaylistTree::SortAll(TPlaylistNode& node)
 
 void TPlaylistTree::Changed()
 {
-    if (OnChanged) OnChanged();
+    if (hold_.Pass() && OnChanged) OnChanged();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TChangeBatch.h"
+
 #include "core/musicdb/DMPlayList.h"
 
 #include <QString>
@@ -95,9 +97,13 @@ public:
     bool Less(const TPlaylistNode& a, const TPlaylistNode& b) const;
 
     // Nodes were added, removed, renamed or moved, or their check boxes changed; the view
-    // rebuilds.
+    // brings its items in line (items of unchanged nodes stay).
     std::function<void()> OnChanged;
     void NotifyChanged() { Changed(); }
+
+    // Holds OnChanged back while it lives and sends it once at its end when anything changed, so
+    // that a build of many nodes (the start, a purge) is drawn once, not once per node.
+    using TBatch = TChangeBatch<TPlaylistTree>;
 
 private:
     void Insert(TPlaylistNode* parent, std::unique_ptr<TPlaylistNode> node);
@@ -108,4 +114,6 @@ private:
     TPlaylistNode root_;
     TPlaylistNode* focused_ = nullptr;
     bool descending_ = false;
+    TBatch::THold hold_;
+    friend TBatch;
 };

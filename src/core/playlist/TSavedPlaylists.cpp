@@ -34,27 +34,34 @@ void TSavedPlaylists::Build()
         bool& starting;
         ~EndOfStart() { starting = false; }
     } end{starting_};
-    tree_.Clear();
-    tabs_.Reset();
-    for (int i = 0; i < io_.db.PlaylistCount(); ++i) {
-        DMPlayList* playlist = io_.db.PlaylistAt(i);
-        if (TPlaylistTree::IsHiddenPlaylistName(playlist->Name())) continue;
-        const bool statistics = playlist->Name().toUpper().startsWith(u"__STATISTIK");
-        TPlaylistNode* node = tree_.AddPath(playlist->Name(), playlist, !statistics);
-        if (node) node->Fav = playlist->Favorite;
-        if (playlist->Favorite) AddFavorite(*playlist, false, false);
-    }
-    tree_.ExpandAll();
-    tree_.CollapseSystemGroups();
-    tree_.RestoreFocus(io_.settings.Ini.System.last_pl_selection);
+    {
+        // The views draw the whole tree and the tab strip once, when they are built, not once
+        // per playlist.
+        const TPlaylistTree::TBatch batch(tree_);
+        const TFavoriteTabs::TBatch tabsBatch(tabs_);
+        tree_.Clear();
+        tabs_.Reset();
+        for (int i = 0; i < io_.db.PlaylistCount(); ++i) {
+            DMPlayList* playlist = io_.db.PlaylistAt(i);
+            if (TPlaylistTree::IsHiddenPlaylistName(playlist->Name())) continue;
+            const bool statistics = playlist->Name().toUpper().startsWith(u"__STATISTIK");
+            TPlaylistNode* node = tree_.AddPath(playlist->Name(), playlist, !statistics);
+            if (node) node->Fav = playlist->Favorite;
+            if (playlist->Favorite) AddFavorite(*playlist, false, false);
+        }
+        tree_.ExpandAll();
+        tree_.CollapseSystemGroups();
+        tree_.RestoreFocus(io_.settings.Ini.System.last_pl_selection);
 
-    DMPlayList* last = io_.db.FindPlaylist(kLastName);
-    if (!last) last = io_.db.CreateLastPlaylist();
-    last->Favorite = true;
-    AddFavorite(*last, true, false);
-    const int lastTab = tabs_.IndexOf(io_.db.FindPlaylist(io_.settings.Ini.System.LastPlaylist));
-    tabs_.SetCurrent(lastTab >= 0 ? lastTab : tabs_.IndexOf(last));
-    tree_.NotifyChanged();
+        DMPlayList* last = io_.db.FindPlaylist(kLastName);
+        if (!last) last = io_.db.CreateLastPlaylist();
+        last->Favorite = true;
+        AddFavorite(*last, true, false);
+        const int lastTab =
+            tabs_.IndexOf(io_.db.FindPlaylist(io_.settings.Ini.System.LastPlaylist));
+        tabs_.SetCurrent(lastTab >= 0 ? lastTab : tabs_.IndexOf(last));
+        tree_.NotifyChanged();
+    }
     ShowCurrentTab();
 }
 
@@ -279,6 +286,7 @@ void TSavedPlaylists::Rename()
     if (!node) return;
     const std::optional<QString> name = Ask(true, tree_.ChildNames(node->Parent), node->Text);
     if (!name) return;
+    const TPlaylistTree::TBatch batch(tree_);
     tree_.SetText(node, *name);
     RenamePlaylistsBelow(node);
 }
@@ -319,6 +327,7 @@ void TSavedPlaylists::RemoveSelection()
               : QStringLiteral("Wollen Sie die selektierte Playliste wirklich entfernen?"),
         confirm, 0);
     if (answer != kAnswerYes) return;
+    const TPlaylistTree::TBatch batch(tree_);
     for (TPlaylistNode* below : TPlaylistTree::PlaylistNodes(node)) ErasePlaylistOfNode(below);
     tree_.DeleteNode(node);
     ShowCurrentTab();
@@ -356,6 +365,7 @@ bool TSavedPlaylists::Drop(TPlaylistNode* node, TPlaylistNode* target)
 {
     if (!CanDrag(node)) return false;
     TPlaylistNode* parent = !target ? &tree_.Root() : target->IsPlaylist ? target->Parent : target;
+    const TPlaylistTree::TBatch batch(tree_);
     if (!tree_.MoveNode(node, parent)) return false;
     RenamePlaylistsBelow(node);
     return true;
@@ -501,6 +511,7 @@ void TSavedPlaylists::DropEmptiedNodes(const std::vector<DMPlayList*>& hadTitles
             emptied.push_back(&node);
     });
     if (emptied.empty()) return;
+    const TPlaylistTree::TBatch batch(tree_);
     bool showTab = false;
     for (TPlaylistNode* node : emptied) {
         const int tab = tabs_.IndexOf(node->Playlist.Get());

@@ -1,9 +1,14 @@
 #include "TPlayerTitle.h"
 
+const TDSPSettings& TTitleDsp::Read() const
+{
+    static const TDSPSettings disabled;
+    return own_ ? *own_ : disabled;
+}
+
 void TPlayerTitle::Reset()
 {
-    Attachments.clear();
-    Dsp = std::make_unique<TDSPSettings>();
+    Dsp.Reset();
     FileName.clear();
     Interpret.clear();
     Title.clear();

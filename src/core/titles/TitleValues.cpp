@@ -6,6 +6,7 @@
 #include "core/base/SettingsStore.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -14,11 +15,14 @@ TSplitValue::TSplitValue(QStringView value)
 {
     if (value.isEmpty()) return;
     qsizetype start = 0;
-    for (;;) {
-        const qsizetype at = value.indexOf(kValueSeparator, start);
-        if (at < 0) break;
-        parts_.append(value.mid(start, at - start).trimmed());
-        start = at + kValueSeparator.size();
+    // The separator is found by its bar (a search for one character), then its blanks checked.
+    for (qsizetype bar = value.indexOf(QLatin1Char('|'), start + 1);
+         bar > 0 && bar + 1 < value.size(); bar = value.indexOf(QLatin1Char('|'), bar + 1)) {
+        if (value[bar - 1] != QLatin1Char(' ') || value[bar + 1] != QLatin1Char(' ') ||
+            bar - 1 < start)
+            continue;
+        parts_.append(value.mid(start, bar - 1 - start).trimmed());
+        start = bar + 2;
     }
     QStringView rest = value.mid(start);
     if (rest.contains(QLatin1Char('|'))) {
@@ -132,6 +136,52 @@ void AppendDspValue(QString& out, const TDSPSettings& dsp)
     out.append(kValueSeparator).append(QString::number(qint64(dsp.SampleRate)));
 }
 
+// A number as the database's writers store it ("-12.500000", "215,5", "3") is read here without
+// the general parser, which took most of a load's time; any other text goes to the general one.
+std::optional<double> ReadDecimal(QStringView text)
+{
+    std::array<char, 32> digits{};
+    const qsizetype n = text.size();
+    if (n == 0 || n >= qsizetype(digits.size())) return ParseDecimal(text);
+    bool point = false;
+    qsizetype before = 0;
+    qsizetype after = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            digits[size_t(i)] = char(c);
+            ++(point ? after : before);
+        } else if (c == u'-' && i == 0) {
+            digits[0] = '-';
+        } else if ((c == u'.' || c == u',') && !point) {
+            digits[size_t(i)] = '.';  // the first point or comma is the decimal separator
+            point = true;
+        } else {
+            return ParseDecimal(text);
+        }
+    }
+    if (before == 0 || (point && after == 0)) return ParseDecimal(text);
+    double value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + n, value);
+    if (error != std::errc() || end != digits.data() + n) return ParseDecimal(text);
+    return value;
+}
+
+std::optional<int> ReadInteger(QStringView text)
+{
+    const qsizetype n = text.size();
+    const bool negative = n > 0 && text[0] == QLatin1Char('-');
+    if (n == 0 || n - negative > 9) return ParseStoredInteger(text);
+    int value = 0;
+    for (qsizetype i = negative; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return ParseStoredInteger(text);
+        value = value * 10 + (c - u'0');
+    }
+    if (negative && n == 1) return ParseStoredInteger(text);
+    return negative ? -value : value;
+}
+
 // A tag part counts unless it is a placeholder. Checked by length first: this runs eight times
 // per title of a load.
 bool TagPartTaken(QStringView part)
@@ -224,7 +274,12 @@ bool ReadMeasuredValues(TPlayerTitle& title, QStringView loudness, QStringView c
     return true;
 }
 
-void ReadTagValue(TPlayerTitle& title, QStringView value, TStringPool* pool)
+namespace {
+
+// The parts of a TAG value into the record; share(i, part) makes the text of a part that titles
+// may share (every field but the title).
+template <typename Share>
+void ReadTagParts(TPlayerTitle& title, QStringView value, const Share& share)
 {
     const TSplitValue parts(value);
     const std::array<QString*, 8> fields = {&title.Track,   &title.Interpret, &title.Title,
@@ -236,10 +291,28 @@ void ReadTagValue(TPlayerTitle& title, QStringView value, TStringPool* pool)
             *fields[size_t(i)] = CleanTagText(parts[i].toString(), i == 7);
             continue;
         }
-        *fields[size_t(i)] = pool && i != 2 ? pool->Intern(parts[i]) : parts[i].toString();
+        *fields[size_t(i)] = i != 2 ? share(size_t(i), parts[i]) : parts[i].toString();
     }
     if (parts.Count() < 3 || !TagPartTaken(parts[2]))
         title.Title = FileNamePart(title.FileName).toString();
+}
+
+}  // namespace
+
+void ReadTagValue(TPlayerTitle& title, QStringView value, TStringPool* pool)
+{
+    ReadTagParts(title, value, [pool](size_t, QStringView part) {
+        return pool ? pool->Intern(part) : part.toString();
+    });
+}
+
+void TTagValueReader::Read(TPlayerTitle& title, QStringView value)
+{
+    ReadTagParts(title, value, [this](size_t field, QStringView part) {
+        QString& last = last_[field];
+        if (QStringView(last) != part) last = pool_.Intern(part);
+        return last;
+    });
 }
 
 bool ReadDataValue(TPlayerTitle& title, QStringView value)
@@ -252,24 +325,24 @@ bool ReadDataValue(TPlayerTitle& title, QStringView value)
         return v.value_or(0);
     };
     if (n > 0) {
-        const auto length = ParseDecimal(parts[0]);
+        const auto length = ReadDecimal(parts[0]);
         if (length) title.Length = float(*length);
         readable = readable && length.has_value();
     }
     if (n > 1) {
-        const int rating = integer(ParseStoredInteger(parts[1]));
+        const int rating = integer(ReadInteger(parts[1]));
         const bool fits = rating >= std::numeric_limits<int8_t>::min() &&
                           rating <= std::numeric_limits<int8_t>::max();
         title.Note = fits ? int8_t(rating) : 0;
         readable = readable && fits;
     }
-    if (n > 2) title.PlayCount = integer(ParseStoredInteger(parts[2]));
+    if (n > 2) title.PlayCount = integer(ReadInteger(parts[2]));
     if (n > 3) {
-        const auto lastPlay = ParseDecimal(parts[3]);
+        const auto lastPlay = ReadDecimal(parts[3]);
         if (lastPlay) title.LastPlay = *lastPlay;
         readable = readable && lastPlay.has_value();
     }
-    if (n > 4) title.Favorit = integer(ParseStoredInteger(parts[4])) != 0;
+    if (n > 4) title.Favorit = integer(ReadInteger(parts[4])) != 0;
     return readable;
 }
 
@@ -277,7 +350,7 @@ bool ReadDspValue(TDSPSettings& dsp, QStringView value)
 {
     const TSplitValue parts(value);
     if (parts.Count() == 0) return true;
-    const auto enabled = ParseStoredInteger(parts[0]);
+    const auto enabled = ReadInteger(parts[0]);
     dsp.Enabled = enabled.value_or(0) != 0;
     if (!dsp.Enabled) return enabled.has_value();
     bool readable = true;
@@ -287,7 +360,7 @@ bool ReadDspValue(TDSPSettings& dsp, QStringView value)
     fields[11] = &dsp.Tempo;
     fields[12] = &dsp.SampleRate;
     for (qsizetype i = 1; i < parts.Count() && i <= qsizetype(fields.size()); ++i) {
-        const auto number = ParseDecimal(parts[i]);
+        const auto number = ReadDecimal(parts[i]);
         if (number) *fields[size_t(i - 1)] = float(*number);
         readable = readable && number.has_value();
     }

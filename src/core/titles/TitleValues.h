@@ -1,12 +1,15 @@
 #pragma once
 
+#include "core/base/TStringPool.h"
+
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
 
+#include <array>
+
 class TPlayerTitle;
 class TDSPSettings;
-class TStringPool;
 
 // The values of a title's TAG, DATA and DSP keys, shared by the database file, its section
 // writes and the title-details file. Texts stored together are joined by " | ".
@@ -54,6 +57,18 @@ void AppendTitleLines(QString& out, const TPlayerTitle& title);
 // play count and favourite fall back to 0). False when a part was unreadable.
 // With a pool, the texts that titles share (all but the title) are taken from it.
 void ReadTagValue(TPlayerTitle& title, QStringView value, TStringPool* pool = nullptr);
+
+// ReadTagValue for the titles of a whole file, one after the other: the shared texts come from
+// one pool, and a text equal to the same field of the title before is taken from that title
+// (titles come in path order, album by album) without a look-up.
+class TTagValueReader {
+public:
+    void Read(TPlayerTitle& title, QStringView value);
+
+private:
+    TStringPool pool_;
+    std::array<QString, 8> last_;
+};
 bool ReadDataValue(TPlayerTitle& title, QStringView value);
 bool ReadDspValue(TDSPSettings& dsp, QStringView value);
 

@@ -23,6 +23,16 @@ void TDataFilter::SetOrGroup(std::vector<LikeCondition> conditions)
     }
 }
 
+std::optional<std::vector<std::pair<TDataColumn, QString>>> TDataFilter::ContainsWords() const
+{
+    std::vector<std::pair<TDataColumn, QString>> words;
+    for (const Pattern& p : compiled_) {
+        if (!p.contains) return std::nullopt;
+        words.emplace_back(p.column, p.whole);
+    }
+    return words;
+}
+
 bool TDataFilter::RowHolds(const RowCondition& condition, QStringView text)
 {
     if (condition.kind == RowKind::NonEmpty) return !text.isEmpty();

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 // The filter of the database grid: an "or" group of like-conditions made by the search, and the
@@ -42,15 +44,28 @@ public:
     template <typename Cell>
     bool Passes(const Cell& cell) const
     {
+        return PassesRowConditions(cell) && PassesOrGroup(cell);
+    }
+    template <typename Cell>
+    bool PassesRowConditions(const Cell& cell) const
+    {
         for (const RowCondition& c : rows_) {
             if (!RowHolds(c, cell(c.column))) return false;
         }
+        return true;
+    }
+    template <typename Cell>
+    bool PassesOrGroup(const Cell& cell) const
+    {
         if (compiled_.empty()) return true;
         for (const Pattern& p : compiled_) {
             if (p.Matches(cell(p.column))) return true;
         }
         return false;
     }
+    // The search's group as one word per condition when every pattern is "*word*" with no inner
+    // wildcard (a row passes when its column contains the word); none otherwise.
+    std::optional<std::vector<std::pair<TDataColumn, QString>>> ContainsWords() const;
     // The filter in words, for the hint of the hit label.
     QString Text() const;
 

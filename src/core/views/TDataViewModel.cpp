@@ -4,11 +4,14 @@
 
 #include "core/base/Clock.h"
 
+#include <QHash>
+#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -42,8 +45,11 @@ QString TDataGroup::Text() const
     return QStringLiteral("%1: %2 (%3 Titel)").arg(DataColumnCaption(column), value).arg(Count());
 }
 
-TDataViewModel::TDataViewModel(const Clock& clock) : clock_(clock)
+TDataViewModel::TDataViewModel(const Clock& clock)
+    : clock_(clock), collator_(QLocale(QLocale::German, QLocale::Germany))
 {
+    // German, whatever the process locale: the program sets the C locale for its numbers, and
+    // the C order put Ä, Ö and Ü after Z.
     collator_.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
@@ -80,16 +86,47 @@ void TDataViewModel::ShowTitles(const TTitleList& titles)
         rows_[i].title = titles[i];
         if (const TPlayerTitle* title = titles[i].Get()) FillRow(rows_[i], *title);
     }
+    foldedKept_ = false;
     Rebuild();
+}
+
+void TDataViewModel::Refill(int row, const TPlayerTitle& title)
+{
+    FillRow(rows_[size_t(row)], title);
+    if (foldedKept_) FoldRow(row);
+}
+
+void TDataViewModel::FoldRow(int row)
+{
+    std::array<QStringView, TFoldedColumns::kColumns.size()> texts;
+    QString scratch;  // the searchable columns view the row's own texts
+    for (size_t slot = 0; slot < texts.size(); ++slot)
+        texts[slot] = CellView(row, TFoldedColumns::kColumns[slot], scratch);
+    folded_.SetRow(row, texts);
+}
+
+std::optional<std::vector<std::pair<size_t, std::u16string>>> TDataViewModel::FoldedWords() const
+{
+    const auto words = filter_.ContainsWords();
+    if (!words) return std::nullopt;
+    std::vector<std::pair<size_t, std::u16string>> folded;
+    for (const auto& [column, word] : *words) {
+        const std::optional<size_t> slot = TFoldedColumns::SlotOf(column);
+        if (!slot) return std::nullopt;
+        std::u16string text;
+        TFoldedColumns::AppendFolded(text, word);
+        folded.emplace_back(*slot, std::move(text));
+    }
+    return folded;
 }
 
 void TDataViewModel::RefreshTitle(const TPlayerTitle* title)
 {
     if (!title) return;
     bool any = false;
-    for (Row& row : rows_) {
-        if (row.title.Address() != title) continue;
-        if (const TPlayerTitle* record = row.title.Get()) FillRow(row, *record);
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].title.Address() != title) continue;
+        if (const TPlayerTitle* record = rows_[i].title.Get()) Refill(int(i), *record);
         any = true;
     }
     if (any) CellsChanged();
@@ -314,8 +351,23 @@ void TDataViewModel::Rebuild()
         QString scratch;
         int current = 0;
         const auto cell = [&](TDataColumn column) { return CellView(current, column, scratch); };
+        // The search's words look through the folded columns, not through every cell.
+        const auto words = FoldedWords();
+        if (words && !foldedKept_) {
+            folded_.Clear(RowCount());
+            for (int row = 0; row < RowCount(); ++row) FoldRow(row);
+            foldedKept_ = true;
+        }
+        const auto anyWord = [&](int row) {
+            if (words->empty()) return true;
+            for (const auto& [slot, word] : *words) {
+                if (folded_.Contains(row, slot, word)) return true;
+            }
+            return false;
+        };
         for (; current < RowCount(); ++current) {
-            if (filter_.Passes(cell)) visible_.push_back(current);
+            if (!filter_.PassesRowConditions(cell)) continue;
+            if (words ? anyWord(current) : filter_.PassesOrGroup(cell)) visible_.push_back(current);
         }
     }
     SortVisible();
@@ -330,24 +382,51 @@ void TDataViewModel::SortVisible()
     if (sorted_) keys.emplace_back(sortColumn_, sortAscending_);
     if (keys.empty() || visible_.size() < 2) return;
 
-    // Text columns compare through collation keys made once per visible row; the rest compare
-    // the values the rows hold.
-    std::vector<std::vector<QCollatorSortKey>> textKeys(keys.size());
+    // Text columns compare by rank: each distinct text gets its collation key once and its place
+    // among the others; rows then compare numbers. The rest compare the values the rows hold.
+    std::vector<std::vector<int>> ranks(keys.size());
     std::vector<int> slot(rows_.size(), 0);
     for (size_t i = 0; i < visible_.size(); ++i) slot[size_t(visible_[i])] = int(i);
     QString scratch;
     for (size_t k = 0; k < keys.size(); ++k) {
         if (!IsTextColumn(keys[k].first)) continue;
-        textKeys[k].reserve(visible_.size());
-        for (int row : visible_)
-            textKeys[k].push_back(
-                collator_.sortKey(CellView(row, keys[k].first, scratch).toString()));
+        QHash<QStringView, int> distinct;
+        std::vector<QStringView> texts;
+        std::vector<int>& rank = ranks[k];
+        rank.reserve(visible_.size());
+        for (int row : visible_) {
+            const QStringView text = CellView(row, keys[k].first, scratch);
+            const auto it = distinct.constFind(text);
+            if (it != distinct.constEnd()) {
+                rank.push_back(*it);
+                continue;
+            }
+            distinct.insert(text, int(texts.size()));
+            rank.push_back(int(texts.size()));
+            texts.push_back(text);
+        }
+        std::vector<QCollatorSortKey> sortKeys;
+        sortKeys.reserve(texts.size());
+        for (const QStringView text : texts) sortKeys.push_back(collator_.sortKey(text.toString()));
+        std::vector<int> order(texts.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            return sortKeys[size_t(a)].compare(sortKeys[size_t(b)]) < 0;
+        });
+        std::vector<int> place(texts.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            const bool same =
+                i > 0 && sortKeys[size_t(order[i])].compare(sortKeys[size_t(order[i - 1])]) == 0;
+            place[size_t(order[i])] = same ? place[size_t(order[i - 1])] : int(i);
+        }
+        for (int& r : rank) r = place[size_t(r)];
     }
     std::stable_sort(visible_.begin(), visible_.end(), [&](int a, int b) {
         for (size_t k = 0; k < keys.size(); ++k) {
-            const int c = textKeys[k].empty() ? Compare(keys[k].first, a, b)
-                                              : textKeys[k][size_t(slot[size_t(a)])].compare(
-                                                    textKeys[k][size_t(slot[size_t(b)])]);
+            const std::vector<int>& rank = ranks[k];
+            const int c = rank.empty()
+                              ? Compare(keys[k].first, a, b)
+                              : rank[size_t(slot[size_t(a)])] - rank[size_t(slot[size_t(b)])];
             if (c != 0) return keys[k].second ? c < 0 : c > 0;
         }
         return false;
@@ -433,7 +512,7 @@ int TDataViewModel::EditRows(const std::vector<int>& rows,
 {
     const int changed = edit(Titles(rows));
     for (int row : rows) {
-        if (const TPlayerTitle* title = TitleAt(row)) FillRow(rows_[size_t(row)], *title);
+        if (const TPlayerTitle* title = TitleAt(row)) Refill(row, *title);
     }
     CellsChanged();
     return changed;
@@ -452,7 +531,7 @@ int TDataViewModel::EditCell(DMMusicDB& database, const std::vector<int>& rows, 
         title->Changed = true;
         title->Field(*field) = text;
         CleanTagTexts(*title);  // a " | " would split the stored line
-        FillRow(rows_[size_t(row)], *title);
+        Refill(row, *title);
         ++changed;
     }
     if (changed == 0) return 0;

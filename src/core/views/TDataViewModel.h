@@ -2,6 +2,7 @@
 
 #include "TDataColumns.h"
 #include "TDataFilter.h"
+#include "TFoldedColumns.h"
 #include "core/musicdb/DMMusicDB.h"
 
 #include "core/settings/TGridState.h"
@@ -139,7 +140,13 @@ private:
         bool valid = false;
     };
     static void FillRow(Row& row, const TPlayerTitle& title);
+    // FillRow, and the row's folded texts when they are kept.
+    void Refill(int row, const TPlayerTitle& title);
+    void FoldRow(int row);
     void Rebuild();
+    // The search's words folded per searchable column; none when the filter's group needs the
+    // general match.
+    std::optional<std::vector<std::pair<size_t, std::u16string>>> FoldedWords() const;
     void SortVisible();
     void BuildGroups();
     void BuildGroupLevel(int parent, size_t level, int begin, int end);
@@ -148,9 +155,12 @@ private:
     void CellsChanged();
 
     const Clock& clock_;
-    // Texts compare in the locale of the moment the view was made, letter case ignored.
+    // Texts compare as a German reader expects (Ä with A), letter case ignored.
     QCollator collator_;
     std::vector<Row> rows_;
+    // The searchable columns folded, made by the first search after the rows were shown.
+    TFoldedColumns folded_;
+    bool foldedKept_ = false;
     std::vector<int> visible_;
     TDataFilter filter_;
     TDataColumn sortColumn_ = TDataColumn::InterpretCol;

@@ -1,5 +1,6 @@
 #include "TFolderTree.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <functional>
@@ -41,18 +42,30 @@ QStringList TFolderTree::Components(QStringView folderPath)
 void TFolderTree::Build(const TFolderMap& folders)
 {
     roots_.clear();
+    // The children of every node by name without letter case, for this build only: a level of
+    // thousands of folders is looked up, not walked, once per folder.
+    QHash<std::pair<const Node*, QString>, Node*> byName;
     for (const auto& [folder, titles] : folders) {
         std::vector<std::unique_ptr<Node>>* level = &roots_;
         Node* parent = nullptr;
         Node* node = nullptr;
-        for (const QString& component : Components(folder)) {
-            node = FindIn(*level, component);
-            if (!node) {
-                auto created = std::make_unique<Node>();
-                created->name = component;
-                created->parent = parent;
-                node = created.get();
-                level->push_back(std::move(created));
+        for (const QStringView component :
+             QStringView(folder).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            // Folders come in path order: mostly the child made or found last.
+            if (!level->empty() &&
+                QStringView(level->back()->name).compare(component, Qt::CaseInsensitive) == 0) {
+                node = level->back().get();
+            } else {
+                std::pair<const Node*, QString> key{parent, component.toString().toCaseFolded()};
+                node = byName.value(key);
+                if (!node) {
+                    auto created = std::make_unique<Node>();
+                    created->name = component.toString();
+                    created->parent = parent;
+                    node = created.get();
+                    level->push_back(std::move(created));
+                    byName.insert(std::move(key), node);
+                }
             }
             parent = node;
             level = &node->children;

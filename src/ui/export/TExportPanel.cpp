@@ -5,6 +5,7 @@
 #include "core/export/TExporter.h"
 #include "core/export/TPlaylistExport.h"
 #include "ui/playlist/TCreateName.h"
+#include "ui/widgets/TTreeIcons.h"
 #include "ui/widgets/TValueView.h"
 
 #include <QApplication>
@@ -111,8 +112,7 @@ TExportPanel::TExportPanel(OperatorQuestions& questions, QString& lastExportPath
     ExportTree->viewport()->installEventFilter(this);
     connect(ExportTree, &QTreeWidget::currentItemChanged, this, &TExportPanel::ListSelectedFolder);
     auto setIcon = [this](QTreeWidgetItem* item, bool open) {
-        item->setIcon(
-            0, style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon));
+        item->setIcon(0, TTreeIcons::Of(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon));
     };
     connect(ExportTree, &QTreeWidget::itemExpanded, this,
             [setIcon](QTreeWidgetItem* item) { setIcon(item, true); });
@@ -183,7 +183,7 @@ void TExportPanel::RebuildExportTree()
     files_.Clear();
     if (!folder_.Root().isEmpty()) {
         auto* root = new QTreeWidgetItem(ExportTree, {QStringLiteral("Export")});
-        root->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon));
+        root->setIcon(0, TTreeIcons::Of(QStyle::SP_DirClosedIcon));
         for (const QString& relative : folder_.SubFolders()) AddPath(root, relative);
         root->setText(0, folder_.RootCaption());
         root->setExpanded(true);
@@ -202,7 +202,7 @@ QTreeWidgetItem* TExportPanel::AddPath(QTreeWidgetItem* below, const QString& re
         }
         if (!next) {
             next = new QTreeWidgetItem(node, {part});
-            next->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon));
+            next->setIcon(0, TTreeIcons::Of(QStyle::SP_DirClosedIcon));
         }
         node = next;
     }

@@ -1,6 +1,7 @@
 #include "TPlaylistTreeView.h"
 
 #include "ui/widgets/TFontMenu.h"
+#include "ui/widgets/TTreeIcons.h"
 
 #include "TActPlayListView.h"
 
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -20,6 +22,21 @@
 namespace {
 
 constexpr int kNodeRole = Qt::UserRole + 1;
+// The kind of standard picture the item shows, so that it is set only when it changes.
+constexpr int kIconRole = Qt::UserRole + 2;
+
+void SetIcon(QTreeWidgetItem* item, QStyle::StandardPixmap kind)
+{
+    if (item->data(0, kIconRole) == QVariant(int(kind))) return;
+    item->setData(0, kIconRole, int(kind));
+    item->setIcon(0, TTreeIcons::Of(kind));
+}
+
+QStyle::StandardPixmap IconOf(const TPlaylistNode& node)
+{
+    if (node.IsPlaylist) return QStyle::SP_FileIcon;
+    return node.Expanded ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon;
+}
 
 // Item signals arrive while Qt still works on the item: the rebuild waits for their end.
 struct HandlerGuard {
@@ -58,13 +75,13 @@ TPlaylistTreeView::TPlaylistTreeView(TSavedPlaylists& playlists, QWidget* parent
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         if (TPlaylistNode* node = NodeOf(item); node && !rebuilding_) {
             node->Expanded = true;
-            item->setIcon(0, style()->standardIcon(QStyle::SP_DirOpenIcon));
+            SetIcon(item, IconOf(*node));
         }
     });
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
         if (TPlaylistNode* node = NodeOf(item); node && !rebuilding_) {
             node->Expanded = false;
-            item->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon));
+            SetIcon(item, IconOf(*node));
         }
     });
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
@@ -114,40 +131,85 @@ void TPlaylistTreeView::Rebuild()
         ~End() { flag = false; }
     } end{rebuilding_};
     const int scroll = verticalScrollBar() ? verticalScrollBar()->value() : 0;
-    clear();
     const TPlaylistTree& tree = playlists_.Tree();
+    // The items by their nodes, before any of them moves. A node's item is kept and only what
+    // differs is set on it: a change of one node changes one item.
+    QHash<const TPlaylistNode*, QTreeWidgetItem*> items;
+    for (QTreeWidgetItemIterator it(this); *it; ++it) items.insert(NodeOf(*it), *it);
+    // Items taken out of a level that has fewer nodes now; freed at the end unless their node
+    // turned up below another parent meanwhile.
+    std::vector<QTreeWidgetItem*> spare;
     QTreeWidgetItem* current = nullptr;
-    const std::function<void(const TPlaylistNode&, QTreeWidgetItem*)> add =
+    const auto childAt = [this](QTreeWidgetItem* parent, int i) {
+        return parent ? parent->child(i) : topLevelItem(i);
+    };
+    const auto childCount = [this](QTreeWidgetItem* parent) {
+        return parent ? parent->childCount() : topLevelItemCount();
+    };
+    const auto detach = [this](QTreeWidgetItem* item) {
+        if (QTreeWidgetItem* parent = item->parent()) {
+            parent->takeChild(parent->indexOfChild(item));
+        } else if (const int top = indexOfTopLevelItem(item); top >= 0) {
+            takeTopLevelItem(top);
+        }
+    };
+    const std::function<void(const TPlaylistNode&, QTreeWidgetItem*)> sync =
         [&](const TPlaylistNode& parent, QTreeWidgetItem* parentItem) {
+            int row = 0;
             for (const auto& child : parent.Children) {
-                auto* item =
-                    parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(this);
                 TPlaylistNode* node = child.get();
-                item->setText(0, node->Text);
-                item->setData(0, kNodeRole, QVariant::fromValue<void*>(node));
-                if (node->IsPlaylist) {
-                    item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
-                    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-                    item->setCheckState(1, node->Fav ? Qt::Checked : Qt::Unchecked);
-                } else {
-                    item->setIcon(0,
-                                  style()->standardIcon(node->Expanded ? QStyle::SP_DirOpenIcon
-                                                                       : QStyle::SP_DirClosedIcon));
+                QTreeWidgetItem* item = items.value(node);
+                if (!item || item != childAt(parentItem, row)) {
+                    if (item) {
+                        detach(item);
+                    } else {
+                        item = new QTreeWidgetItem;
+                        items.insert(node, item);
+                    }
+                    if (parentItem)
+                        parentItem->insertChild(row, item);
+                    else
+                        insertTopLevelItem(row, item);
                 }
-                if (!TSavedPlaylists::CanDrag(node))
-                    item->setFlags(item->flags() & ~Qt::ItemIsDragEnabled);
-                add(*node, item);
-                item->setExpanded(node->Expanded);
-                item->setSelected(node->Selected);
+                ++row;
+                if (item->text(0) != node->Text) item->setText(0, node->Text);
+                if (NodeOf(item) != node)
+                    item->setData(0, kNodeRole, QVariant::fromValue<void*>(node));
+                SetIcon(item, IconOf(*node));
+                Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
+                                      Qt::ItemIsEnabled | Qt::ItemIsDragEnabled |
+                                      Qt::ItemIsDropEnabled;
+                if (!TSavedPlaylists::CanDrag(node)) flags &= ~Qt::ItemIsDragEnabled;
+                if (item->flags() != flags) item->setFlags(flags);
+                if (node->IsPlaylist) {
+                    const Qt::CheckState fav = node->Fav ? Qt::Checked : Qt::Unchecked;
+                    if (!item->data(1, Qt::CheckStateRole).isValid() || item->checkState(1) != fav)
+                        item->setCheckState(1, fav);
+                } else if (item->data(1, Qt::CheckStateRole).isValid()) {
+                    item->setData(1, Qt::CheckStateRole, QVariant());
+                }
+                sync(*node, item);
+                if (item->isExpanded() != node->Expanded) item->setExpanded(node->Expanded);
+                if (item->isSelected() != node->Selected) item->setSelected(node->Selected);
                 if (node == tree.Focused()) current = item;
             }
+            while (childCount(parentItem) > row) {
+                QTreeWidgetItem* surplus = childAt(parentItem, row);
+                detach(surplus);
+                spare.push_back(surplus);
+            }
         };
-    add(tree.Root(), nullptr);
+    sync(tree.Root(), nullptr);
+    for (QTreeWidgetItem* item : spare) {
+        if (!item->parent() && indexOfTopLevelItem(item) < 0) delete item;
+    }
     if (current) {
         setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
         scrollToItem(current);
-    } else if (verticalScrollBar()) {
-        verticalScrollBar()->setValue(scroll);
+    } else {
+        if (currentItem())
+            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        if (verticalScrollBar()) verticalScrollBar()->setValue(scroll);
     }
 }
 

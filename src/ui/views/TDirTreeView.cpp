@@ -1,5 +1,7 @@
 #include "TDirTreeView.h"
 
+#include "ui/widgets/TTreeIcons.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -30,11 +32,18 @@ const TFolderTree::Node* TDirTreeView::NodeOf(const QTreeWidgetItem* item)
 void TDirTreeView::Rebuild()
 {
     rebuilding_ = true;
+    setUpdatesEnabled(false);
     clear();
+    // The items are made apart and handed to the view in one insertion per root level.
+    QList<QTreeWidgetItem*> roots;
+    roots.reserve(qsizetype(tree_.Roots().size()));
     for (const auto& root : tree_.Roots()) {
-        auto* item = new QTreeWidgetItem(this);
+        auto* item = new QTreeWidgetItem;
         AddItems(item, *root);
+        roots.append(item);
     }
+    addTopLevelItems(roots);
+    setUpdatesEnabled(true);
     rebuilding_ = false;
 }
 
@@ -43,23 +52,32 @@ void TDirTreeView::AddItems(QTreeWidgetItem* item, const TFolderTree::Node& node
     item->setText(0, node.name);
     item->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(&node)));
     UpdateIcon(item);
-    for (const auto& child : node.children) AddItems(new QTreeWidgetItem(item), *child);
+    if (node.children.empty()) return;
+    QList<QTreeWidgetItem*> children;
+    children.reserve(qsizetype(node.children.size()));
+    for (const auto& child : node.children) {
+        auto* childItem = new QTreeWidgetItem;
+        AddItems(childItem, *child);
+        children.append(childItem);
+    }
+    item->addChildren(children);
 }
 
 void TDirTreeView::UpdateIcon(QTreeWidgetItem* item)
 {
     const TFolderTree::Node* node = NodeOf(item);
     if (!node) return;
-    QStyle* s = style();
+    // One shared icon per kind: a node's own copy cost a read of the picture files and its
+    // pixmaps.
     switch (node->ImageIndex(item->isExpanded())) {
         case 86:
-            item->setIcon(0, s->standardIcon(QStyle::SP_DriveCDIcon));
+            item->setIcon(0, TTreeIcons::Of(QStyle::SP_DriveCDIcon));
             break;
         case 1:
-            item->setIcon(0, s->standardIcon(QStyle::SP_DirOpenIcon));
+            item->setIcon(0, TTreeIcons::Of(QStyle::SP_DirOpenIcon));
             break;
         default:
-            item->setIcon(0, s->standardIcon(QStyle::SP_DirClosedIcon));
+            item->setIcon(0, TTreeIcons::Of(QStyle::SP_DirClosedIcon));
             break;
     }
 }

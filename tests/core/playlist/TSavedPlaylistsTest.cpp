@@ -469,4 +469,31 @@ TEST(SavedPlaylists, PlaylistsEmptiedByAPurgeGoWithTheirTabsAndEmptyGroups)
     EXPECT_EQ(rig.Sections(), (QStringList{"A\\Keep", "A\\C\\Stays"}));
 }
 
+// The start builds the tree and the tabs of every playlist and tells their views once: a view
+// redrawn per playlist made the start grow with the square of the playlists.
+TEST(SavedPlaylists, BuildTellsTheTreeAndTheTabsOnceHoweverManyPlaylists)
+{
+    TreeRig rig;
+    QByteArray file;
+    for (int i = 0; i < 30; ++i) {
+        file += QString("[Gruppe %1\\Liste %2]\r\nFavorite=%3\r\nTitle_0=/m/a.mp3\r\n")
+                    .arg(i / 5)
+                    .arg(i)
+                    .arg(i % 3 == 0 ? 1 : 0)
+                    .toUtf8();
+    }
+    rig.Start(file);
+    int treeChanges = 0;
+    int tabChanges = 0;
+    rig.saved->Tree().OnChanged = [&] { ++treeChanges; };
+    rig.saved->Tabs().OnChanged = [&] { ++tabChanges; };
+    rig.saved->Build();
+    EXPECT_EQ(treeChanges, 1);
+    EXPECT_EQ(tabChanges, 1);
+    EXPECT_EQ(rig.saved->Tabs().Count(), 11) << "the default tab and ten favourites";
+    EXPECT_EQ(rig.saved->Tree().Root().Children.size(), 6u);
+    rig.saved->Tree().OnChanged = nullptr;
+    rig.saved->Tabs().OnChanged = nullptr;
+}
+
 }  // namespace

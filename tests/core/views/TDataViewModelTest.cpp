@@ -145,6 +145,27 @@ TEST(DataViewSort, TrackDiscRatingAndTextRules)
     EXPECT_EQ(rig.Visible(C::InterpretCol), QStringList({"Alpha", "Älter", "beta"}));
 }
 
+// The program runs in the C locale for its numbers; the grid still sorts as a German reader
+// expects, umlauts with their vowels rather than after Z.
+TEST(DataViewSort, GermanOrderWhateverTheProcessLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    ViewRig rig;
+    for (const char* interpret :
+         {"Zebra", "Über alles", "Öl", "brüder", "Bärenstark", "Apfel", "bärenstark"})
+        rig.Add(QStringLiteral("/m/%1.mp3").arg(rig.records.size()), interpret);
+    rig.Show();
+    rig.view.SetSortColumn(C::InterpretCol, true);
+    EXPECT_EQ(rig.Visible(C::InterpretCol), QStringList({"Apfel", "Bärenstark", "bärenstark",
+                                                         "brüder", "Öl", "Über alles", "Zebra"}))
+        << "letter case aside, equal texts keep their order";
+    rig.view.SetSortColumn(C::InterpretCol, false);
+    EXPECT_EQ(rig.Visible(C::InterpretCol).first(), "Zebra");
+    EXPECT_EQ(rig.Visible(C::InterpretCol).last(), "Apfel");
+    QLocale::setDefault(before);
+}
+
 TEST(DataViewGroups, GroupRowsCountTheirTitlesAndTheFooterSumsWhatPasses)
 {
     GermanLocale german;
@@ -335,6 +356,12 @@ TEST(DataSearch, WordListAndColumnChoice)
     rig.search.Apply("abba");
     EXPECT_EQ(rig.Visible(C::InterpretCol), QStringList({"ABBA", "Nena"}))
         << "the album counts now";
+    // A title changed after a search is found by its new text; umlauts match in either case.
+    rig.records[1]->Title = "ÜBERSCHALL";
+    rig.view.RefreshTitle(rig.records[1].get());
+    rig.search.EnhFilter = true;
+    rig.search.Apply("überschall 4.MP3");
+    EXPECT_EQ(rig.Visible(C::InterpretCol), QStringList({"Queen", "Falco"}));
 
     rig.search.FilterColumns = 0;
     rig.search.Apply("abba");

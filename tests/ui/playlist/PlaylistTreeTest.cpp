@@ -119,6 +119,9 @@ private slots:
         QCOMPARE(party->child(1)->text(0), QString("Winter"));
         QCOMPARE(party->child(1)->checkState(1), Qt::Checked);
         QCOMPARE(r.TabTexts(), (QStringList{"Standard", "Party\\Winter"}));
+        // Every playlist node shows one shared picture, not a copy of its own.
+        QVERIFY(!r.Item("Sommer")->icon(0).isNull());
+        QCOMPARE(r.Item("Sommer")->icon(0).cacheKey(), r.Item("Winter")->icon(0).cacheKey());
 
         QTreeWidgetItem* sommer = r.Item("Sommer");
         sommer->setCheckState(1, Qt::Checked);
@@ -142,9 +145,14 @@ private slots:
         Rig r(kFile);
         r.tree->show();
         r.tree->setCurrentItem(r.Item("Party"));
+        QTreeWidgetItem* party = r.Item("Party");
+        QTreeWidgetItem* sommer = r.Item("Sommer");
         r.typed = {"Fest"};
         QTest::keyClick(r.tree.get(), Qt::Key_F2);
         QVERIFY(r.Item("Fest"));
+        // The view changes the renamed node's item; the items of the others stay.
+        QCOMPARE(r.Item("Fest"), party);
+        QCOMPARE(r.Item("Sommer"), sommer);
         QCOMPARE(r.TabTexts(), (QStringList{"Standard", "Fest\\Winter"}));
 
         r.tree->setCurrentItem(r.Item("Winter"));
