@@ -32,12 +32,10 @@ void TTextFile::SetLines(const QStringList& lines)
 
 bool TTextFile::Write(const QString& path)
 {
-    std::optional<QByteArray> bytes = EncodeText(text_, encoding_);
-    if (!bytes) {
-        encoding_ = TextEncoding::Utf8Bom;
-        bytes = EncodeText(text_, encoding_);
-    }
-    return WriteFileAtomically(path, *bytes);
+    EncodedText encoded = EncodeForFile(text_, encoding_);
+    if (!WriteFileAtomically(path, encoded.bytes)) return false;
+    encoding_ = encoded.encoding;
+    return true;
 }
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
@@ -45,10 +43,18 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
     if (!FileGuard::CanWrite(path)) return false;
     FileGuard::BeforeWrite(path);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
+    bool written = file.open(QIODevice::WriteOnly);
+    QString reason = written ? QString() : file.errorString();
+    if (written && file.write(bytes) != bytes.size()) {
+        reason = file.errorString();  // before the cancel replaces it
         file.cancelWriting();
-        return false;
+        written = false;
     }
-    return file.commit();
+    if (written && !file.commit()) {
+        reason = file.errorString();
+        written = false;
+    }
+    FileGuard::NoteWrite(path, written,
+                         written ? QString() : QStringLiteral("Schreibfehler (%1)").arg(reason));
+    return written;
 }

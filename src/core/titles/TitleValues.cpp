@@ -5,6 +5,7 @@
 #include "TPlayerTitle.h"
 #include "core/base/SettingsStore.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -129,7 +130,11 @@ void AppendDspValue(QString& out, const TDSPSettings& dsp)
     for (float band : dsp.Eq) out.append(kValueSeparator).append(FixedText(band, 2));
     out.append(kValueSeparator).append(FixedText(dsp.Pitch, 2));
     out.append(kValueSeparator).append(FixedText(dsp.Tempo, 2));
-    out.append(kValueSeparator).append(QString::number(qint64(dsp.SampleRate)));
+    // A rate from outside the readable range never reaches an integer cast it would overflow.
+    const float rate = std::isfinite(dsp.SampleRate)
+                           ? std::clamp(dsp.SampleRate, 0.0F, float(kMaxSampleRate))
+                           : 44100.0F;
+    out.append(kValueSeparator).append(QString::number(qint64(rate)));
 }
 
 // A tag part counts unless it is a placeholder. Checked by length first: this runs eight times
@@ -252,7 +257,7 @@ bool ReadDataValue(TPlayerTitle& title, QStringView value)
         return v.value_or(0);
     };
     if (n > 0) {
-        const auto length = ParseDecimal(parts[0]);
+        const auto length = ParseDecimal(parts[0], 0, kMaxLengthSeconds);
         if (length) title.Length = float(*length);
         readable = readable && length.has_value();
     }
@@ -265,7 +270,7 @@ bool ReadDataValue(TPlayerTitle& title, QStringView value)
     }
     if (n > 2) title.PlayCount = integer(ParseStoredInteger(parts[2]));
     if (n > 3) {
-        const auto lastPlay = ParseDecimal(parts[3]);
+        const auto lastPlay = ParseDecimal(parts[3], 0, kMaxDateTimeValue);
         if (lastPlay) title.LastPlay = *lastPlay;
         readable = readable && lastPlay.has_value();
     }
@@ -287,7 +292,9 @@ bool ReadDspValue(TDSPSettings& dsp, QStringView value)
     fields[11] = &dsp.Tempo;
     fields[12] = &dsp.SampleRate;
     for (qsizetype i = 1; i < parts.Count() && i <= qsizetype(fields.size()); ++i) {
-        const auto number = ParseDecimal(parts[i]);
+        // Sound values and the sample rate in ranges whose integer forms fit an int.
+        const auto number = i == 13 ? ParseDecimal(parts[i], 0, kMaxSampleRate)
+                                    : ParseDecimal(parts[i], -kMaxDspValue, kMaxDspValue);
         if (number) *fields[size_t(i - 1)] = float(*number);
         readable = readable && number.has_value();
     }
