@@ -309,10 +309,14 @@ bool BeforeWrite(const QString& path)
             return fail(
                 QStringLiteral("der Ordner \"%1\" kann nicht angelegt werden").arg(dayFolder));
         QSaveFile copy(target);
+        errno = 0;
         if (!copy.open(QIODevice::WriteOnly) || copy.write(read.bytes) != read.bytes.size() ||
             !copy.commit()) {
+            const int error = errno;
             return fail(QStringLiteral("\"%1\" kann nicht geschrieben werden (%2)")
-                            .arg(target, copy.errorString()));
+                            .arg(target, error == EFBIG || error == ENOSPC
+                                             ? QStringLiteral("kein Speicherplatz")
+                                             : copy.errorString()));
         }
         const QStringList days = BackupDays(folder);
         for (qsizetype i = kKeepBackupDays; i < days.size(); ++i)
@@ -362,11 +366,11 @@ QString FailureStatusText()
         QStringList& list = failure.backup ? backups : files;
         if (!list.contains(name)) list.append(name);
     }
-    QStringList parts;
-    if (!files.isEmpty()) parts.append(QStringLiteral("Nicht gespeichert: ") + files.join(u", "));
+    // Short, for the status bar: a file not written matters more than its missing backup.
+    if (!files.isEmpty()) return QStringLiteral("Nicht gespeichert: ") + files.join(u", ");
     if (!backups.isEmpty())
-        parts.append(QStringLiteral("Sicherung fehlgeschlagen: ") + backups.join(u", "));
-    return parts.join(u" \u2013 ");
+        return QStringLiteral("Sicherung fehlgeschlagen: ") + backups.join(u", ");
+    return {};
 }
 
 void SetFailureListener(std::function<void()> listener)

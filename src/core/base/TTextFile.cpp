@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+
 std::optional<TTextFile> TTextFile::Read(const QString& path, FileReadStatus* status)
 {
     FileReadResult read = FileGuard::Read(path);
@@ -38,20 +41,47 @@ bool TTextFile::Write(const QString& path)
     return true;
 }
 
+namespace {
+
+// Why a write failed, for the operator: the cause, not Qt's "Unknown error".
+QString WriteErrorText(int error, const QString& fallback)
+{
+    switch (error) {
+        case ENOSPC:
+        case EFBIG:
+        case EDQUOT:
+            return QStringLiteral("kein Speicherplatz");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("keine Berechtigung zum Schreiben");
+        case EROFS:
+            return QStringLiteral("das Laufwerk ist schreibgeschützt");
+        case EIO:
+            return QStringLiteral("Ein-/Ausgabefehler beim Schreiben");
+        case 0:
+            return fallback;
+        default:
+            return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+}  // namespace
+
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
 {
     if (!FileGuard::CanWrite(path)) return false;
     FileGuard::BeforeWrite(path);
     QSaveFile file(path);
+    errno = 0;
     bool written = file.open(QIODevice::WriteOnly);
-    QString reason = written ? QString() : file.errorString();
+    QString reason = written ? QString() : WriteErrorText(errno, file.errorString());
     if (written && file.write(bytes) != bytes.size()) {
-        reason = file.errorString();  // before the cancel replaces it
+        reason = WriteErrorText(errno, file.errorString());  // before the cancel replaces it
         file.cancelWriting();
         written = false;
     }
-    if (written && !file.commit()) {
-        reason = file.errorString();
+    if (written && (errno = 0, !file.commit())) {
+        reason = WriteErrorText(errno, file.errorString());
         written = false;
     }
     FileGuard::NoteWrite(path, written,

@@ -1,5 +1,7 @@
 #include "TDMMain.h"
 
+#include "core/base/FileGuard.h"
+
 #include "TMprisService.h"
 
 #include "core/base/Logging.h"
@@ -486,8 +488,14 @@ void TDMMain::ClockTimerTimer()
         }
         core_->ClockTick();
         const QString fileStatus = core_->FileStatusText();
-        fileStatus_->setText(fileStatus);
-        fileStatus_->setVisible(!fileStatus.isEmpty());
+        if (fileStatus != fileStatus_->text()) {
+            fileStatus_->setText(fileStatus);
+            QStringList details;
+            for (const FileGuard::FailedWrite& failure : FileGuard::FailedWrites())
+                details << failure.path + QStringLiteral(": ") + failure.reason;
+            fileStatus_->setToolTip(details.join(QLatin1Char('\n')));
+            fileStatus_->setVisible(!fileStatus.isEmpty());
+        }
         // The rating boxes and the master volume as the decks say.
         ShowClockFollowUp(core_->Decks().ClockFollowUp());
         // Deck rows and panels change colour when a deck starts, pauses or stops.

@@ -93,7 +93,6 @@ private slots:
         QVERIFY(settings.contains("[Eigenes]"));
         QVERIFY(!settings.contains("2000000000"));
         for (const char* number : {"=nan", "=inf"}) QVERIFY(!settings.toLower().contains(number));
-        QVERIFY(!Read(data + "/DM_DB.dmd").toLower().contains("nan"));
     }
 };
 

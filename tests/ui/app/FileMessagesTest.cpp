@@ -8,6 +8,7 @@
 #include "ui/UiTestSupport.h"
 #include "ui/app/TDMMain.h"
 #include "ui/app/TDMMessageBox.h"
+#include "ui/app/TDmOperatorUi.h"
 #include "ui/musicdb/TCreateCover.h"
 
 #include "core/base/FileGuard.h"
@@ -83,19 +84,24 @@ private slots:
             return true;
         });
         QVERIFY(title->Changed);
-        QString text;
-        TakeNextBox(text, "mend5-message");
-        QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), 10000);
-        QVERIFY2(text.contains("DM_DB.dmd\" konnte nicht gespeichert werden"), qPrintable(text));
+        // The disk is full for the day's backup too: both are told, the backup first.
+        QString backup, text;
+        TakeNextBox(backup, "mend4-backup", [&text] { TakeNextBox(text, "mend5-message"); });
+        QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), 15000);
+        QVERIFY2(backup.startsWith("Die tägliche Sicherung der Datei"), qPrintable(backup));
+        QVERIFY2(text.contains("DM_DB.dmd\" konnte nicht gespeichert werden: Schreibfehler (kein "
+                               "Speicherplatz)"),
+                 qPrintable(text));
         QTRY_VERIFY(status->isVisible());
         QCOMPARE(status->text(), QString("Nicht gespeichert: DM_DB.dmd"));
+        QVERIFY(status->toolTip().contains("kein Speicherplatz"));
         QTest::qWait(300);
         Picture(&w, "mend5-statusbar");
         // Told once: the next ticks show no second box.
         QTest::qWait(1200);
         QVERIFY(!qobject_cast<TDMMessageBox*>(QApplication::activeModalWidget()));
         // Written at the next save: the status goes.
-        QVERIFY(db.SaveChanged(false));
+        QCOMPARE(db.SetNote({title}, 4), 1);
         QTRY_VERIFY(!status->isVisible());
         QVERIFY(!title->Changed);
     }
@@ -152,7 +158,7 @@ private slots:
         TPlayerTitle a, b;
         a.FileName = wma;
         b.FileName = dir.filePath("fehlt.mp3");
-        TCreateCover dialog(w.OperatorUi(), {&a, &b}, &w);
+        TCreateCover dialog(w.OperatorUi(), TTitleList{&a, &b}, &w);
         dialog.show();
         QString text;
         TakeNextBox(text, "mend11-covers");
