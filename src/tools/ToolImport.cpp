@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QTextStream>
 
 namespace {
@@ -52,9 +51,7 @@ int ImportCommand(const QStringList& args)
         return 2;
     }
     // The running program owns its files; two writers would lose one side's changes.
-    QLocalSocket running;
-    running.connectToServer(TEnvironment::InstanceName(env.SettingsFile()));
-    if (running.waitForConnected(300)) {
+    if (ProgramRuns(env.SettingsFile())) {
         Err() << "Duomix läuft: bitte das Programm beenden oder dort importieren.\n";
         return 2;
     }
@@ -74,8 +71,10 @@ int ImportCommand(const QStringList& args)
     DMMusicDB db(TMusicDBServices{&questions, &progress, &pump, &clock});
     db.DatabasePath = data + QStringLiteral("/DM_DB.dmd");
     db.PlaylistPath = data + QStringLiteral("/DM_PL.dmp");
+    WatchForBackup(data, {db.DatabasePath, db.PlaylistPath, env.SettingsFile()});
     db.Load();
-    db.LoadPlaylists();
+    // An import erases no playlist entry: the playlists are read, never written back here.
+    db.LoadPlaylists(nullptr, false);
     if (FileGuard::IsUnreadable(db.DatabasePath) || FileGuard::IsUnreadable(db.PlaylistPath)) {
         for (const FileGuard::Unreadable& file : FileGuard::UnreadableFiles())
             Err() << FileGuard::MessageText(file) << "\n";
@@ -94,5 +93,11 @@ int ImportCommand(const QStringList& args)
     }
     if (import.Imported() == 0 && !cancelled)
         QTextStream(stdout) << "Keine neuen Titel in " << folder << "\n";
+    db.FlushWrites();
+    // A failed write is no success: the operator's files do not hold the import.
+    if (ReportFailedWrites() || !import.Saved()) {
+        Err() << "Der Import wurde NICHT vollständig gespeichert.\n";
+        return 2;
+    }
     return cancelled ? 1 : 0;
 }

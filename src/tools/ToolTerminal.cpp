@@ -1,5 +1,11 @@
 #include "ToolTerminal.h"
 
+#include "core/base/Environment.h"
+#include "core/base/FileGuard.h"
+
+#include <QDir>
+#include <QLocalSocket>
+
 #include <unistd.h>
 #include <csignal>
 #include <cstdio>
@@ -33,6 +39,29 @@ QTextStream& Err()
 {
     static QTextStream err(stderr);
     return err;
+}
+
+bool ProgramRuns(const QString& settingsFile)
+{
+    QLocalSocket running;
+    running.connectToServer(TEnvironment::InstanceName(settingsFile));
+    return running.waitForConnected(300);
+}
+
+void WatchForBackup(const QString& dataFolder, const QStringList& files)
+{
+    FileGuard::WatchForBackup(files, QDir(dataFolder).filePath(QStringLiteral("Backup")));
+}
+
+bool ReportFailedWrites()
+{
+    const auto failures = FileGuard::FailedWrites();
+    for (const FileGuard::FailedWrite& failure : failures)
+        Err() << FileGuard::FailureMessageText(failure).replace(QStringLiteral("\r\n"),
+                                                                QStringLiteral("\n"))
+              << "\n";
+    Err().flush();
+    return !failures.empty();
 }
 
 TerminalBar::TerminalBar(QString caption)

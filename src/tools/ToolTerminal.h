@@ -25,6 +25,15 @@ struct InterruptCatcher {
 
 QTextStream& Err();
 
+// The program runs with these settings (its instance answers): it owns the files then, and a
+// second writer would lose one side's changes.
+bool ProgramRuns(const QString& settingsFile);
+// The tool's writes go through the day's backup of the data folder as the program's do: the
+// database, the playlists and the settings file.
+void WatchForBackup(const QString& dataFolder, const QStringList& files);
+// Every write (or backup) that failed in this run, in German on stderr; true when there was one.
+bool ReportFailedWrites();
+
 // A bar redrawn in place on a terminal; otherwise a line at every tenth.
 class TerminalBar {
 public:

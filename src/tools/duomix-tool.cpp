@@ -7,9 +7,10 @@
 #include "ToolImport.h"
 #include "ToolPlays.h"
 #include "ToolRender.h"
+#include "ToolTerminal.h"
 #include "core/base/Environment.h"
 #include "core/base/FileGuard.h"
-#include "core/base/TTextFile.h"
+#include "core/base/TBackupRestore.h"
 #include "core/musicdb/DMMusicDB.h"
 #include "core/musicdb/TLoadReport.h"
 
@@ -102,6 +103,12 @@ int Info(const QStringList& args)
             PrintList(
                 QStringLiteral("  Leere Playlisten, deren Abschnitt beim Laden gelöscht würde"),
                 playlists.erased);
+            PrintList(QStringLiteral("  Doppelte Playlisten (Groß-/Kleinschreibung)"),
+                      playlists.duplicates);
+            if (playlists.keptForEmptyDatabase > 0) {
+                Out() << "  Playlisten ohne bekannte Titel, die bleiben (die Datenbank ist leer): "
+                      << playlists.keptForEmptyDatabase << "\n";
+            }
         }
     }
     Out().flush();
@@ -113,6 +120,15 @@ int Info(const QStringList& args)
 int Check(const QStringList& args)
 {
     if (args.size() != 1) return Usage();
+    const QFileInfo given(args[0]);
+    if (!given.isDir() || !given.isReadable() || !given.isExecutable()) {
+        Err() << (given.exists() ? QStringLiteral("Der Datenordner \"%1\" ist nicht lesbar.\n")
+                                 : QStringLiteral("Der Datenordner \"%1\" existiert nicht.\n"))
+                     .arg(args[0]);
+        Out() << "Ergebnis: nicht lesbar\n";
+        Out().flush();
+        return 2;
+    }
     const QDir folder(args[0]);
     DMMusicDB db;
     db.DatabasePath = folder.filePath(QStringLiteral("DM_DB.dmd"));
@@ -156,6 +172,8 @@ int Check(const QStringList& args)
             finding(QStringLiteral("Playlist übersprungen: ") + s);
         for (const QString& s : playlists.erased)
             finding(QStringLiteral("Playlist würde gelöscht (leer): ") + s);
+        for (const QString& s : playlists.duplicates)
+            finding(QStringLiteral("Playlist doppelt (Groß-/Kleinschreibung): ") + s);
     }
     const bool unreadable = report.readFailed || playlists.readFailed;
     Out() << (unreadable ? "Ergebnis: nicht lesbar\n"
@@ -165,25 +183,25 @@ int Check(const QStringList& args)
     return unreadable ? 2 : findings ? 1 : 0;
 }
 
+// Exit 0 restored, 1 not confirmed, 2 refused or failed (then every file is as it was).
 int Restore(const QStringList& args)
 {
     if (args.isEmpty() || args.size() > 2) return Usage();
     const TEnvironment env = TEnvironment::FromProcess();
     const QString data = args.size() > 1 ? args[1] : env.DataHome() + QStringLiteral("/Duomix/3.0");
-    const QDir day(data + QStringLiteral("/Backup/") + args[0]);
-    if (!day.exists()) {
-        QTextStream(stderr) << "Keine Sicherung vom " << args[0] << " in " << day.path() << "\n";
+    // A backed-up settings file goes back to the settings only for the program's own data folder.
+    TBackupRestore restore(data, args.size() == 1 ? env.SettingsFile() : QString());
+    const TBackupRestore::Refusal refusal = restore.Prepare(args[0]);
+    if (refusal != TBackupRestore::Refusal::None) {
+        Err() << restore.RefusalText(refusal, args[0]) << "\n";
         return 2;
     }
-    const QStringList names = day.entryList(QDir::Files);
-    QStringList targets;
-    for (const QString& name : names) {
-        targets.append(name == QFileInfo(env.SettingsFile()).fileName() && args.size() == 1
-                           ? env.SettingsFile()
-                           : QDir(data).filePath(name));
+    if (ProgramRuns(env.SettingsFile())) {
+        Err() << "Duomix läuft: bitte das Programm beenden, dann wiederherstellen.\n";
+        return 2;
     }
     Out() << "Sicherung vom " << args[0] << " ersetzt:\n";
-    for (const QString& target : targets) Out() << "    " << target << "\n";
+    for (const auto& item : restore.Items()) Out() << "    " << item.target << "\n";
     Out() << "Wiederherstellen? (j/n) ";
     Out().flush();
     const QString answer = QTextStream(stdin).readLine().trimmed();
@@ -192,13 +210,17 @@ int Restore(const QStringList& args)
         Out() << "Nichts geändert.\n";
         return 1;
     }
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const FileReadResult read = FileGuard::Read(day.filePath(names[i]));
-        if (read.status != FileReadStatus::Ok || !WriteFileAtomically(targets[i], read.bytes)) {
-            QTextStream(stderr) << "Nicht wiederhergestellt: " << targets[i] << "\n";
-            return 2;
-        }
+    QStringList targets;
+    for (const auto& item : restore.Items()) targets.append(item.target);
+    // The files as they are now go into today's backup first, as every write does.
+    WatchForBackup(data, targets);
+    QString failure;
+    if (!restore.Run(&failure)) {
+        Err() << "Nicht wiederhergestellt: " << failure << "\n";
+        ReportFailedWrites();
+        return 2;
     }
+    if (ReportFailedWrites()) return 2;
     Out() << "Wiederhergestellt.\n";
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "FakeOperator.h"
 #include "core/base/Clock.h"
+#include "core/base/TextEncoding.h"
 #include "core/musicdb/DMMusicDB.h"
 
 #include <QDir>
@@ -44,10 +45,11 @@ struct MusicDBRig {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    // The file as text with LF line ends, for readable comparisons.
+    // The file as text with LF line ends, for readable comparisons, decoded as the program
+    // reads it (Windows-1252 or UTF-8 with a mark).
     static QString Text(const QString& path)
     {
-        return QString::fromUtf8(Read(path)).replace("\r\n", "\n");
+        return DecodeText(Read(path)).text.replace("\r\n", "\n");
     }
 
     // Adds and commits a title with the given path and artist.

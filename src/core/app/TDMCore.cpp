@@ -618,6 +618,32 @@ void TDMCore::ClockTick()
 {
     // The rating boxes and the master volume follow the decks: TDeckControl::ClockFollowUp.
     dataSearch_.ClockTick(Loading());
+    TellFailedWrites();
+}
+
+void TDMCore::TellFailedWrites()
+{
+    // A write may fail on the database's writer thread; the operator hears of it here, on the
+    // window thread: once per failure (again when it comes back after the file was written),
+    // while the status bar shows FileStatusText until the file is written.
+    QSet<QString> now;
+    std::vector<FileGuard::FailedWrite> due;
+    for (const FileGuard::FailedWrite& failure : FileGuard::FailedWrites()) {
+        const QString key = (failure.backup ? u'b' : u'w') + failure.path;
+        now.insert(key);
+        if (!toldFailures_.contains(key)) due.push_back(failure);
+    }
+    toldFailures_.intersect(now);
+    for (const FileGuard::FailedWrite& failure : due) {
+        toldFailures_.insert((failure.backup ? u'b' : u'w') + failure.path);
+        io_.questions.Notice(QStringLiteral("Fehler"), FileGuard::FailureMessageText(failure),
+                             QStringLiteral("Ok"), int(MessagePicture::Error));
+    }
+}
+
+QString TDMCore::FileStatusText() const
+{
+    return FileGuard::FailureStatusText();
 }
 
 bool TDMCore::FormCloseQuery()

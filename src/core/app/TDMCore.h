@@ -27,6 +27,7 @@
 #include "core/views/TTagPanel.h"
 #include "core/workspace/TLayoutControls.h"
 
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 
@@ -55,8 +56,17 @@ enum class TOutsideFiles {
 // What a missing-files check did.
 struct TMissingResult {
     int removed = 0;
-    int unreachable = 0;  // kept: their drive or folder is not there now
+    int unreachable = 0;  // kept: their mount point or drive is not there now
     bool cancelled = false;
+
+    // The notice after a check that kept titles: both counts.
+    static QString NoticeText(const TMissingResult& result);
+};
+
+// The mount table as the missing-files check sees it (tests give their own).
+struct TMountTable {
+    QStringList mounted;
+    QStringList configured;
 };
 
 // Owns the program's objects and rules for the life of the process; the main window holds one
@@ -96,8 +106,12 @@ public:
     // Message 1535: the file named on the command line, then the files handed over while the
     // start was loading, in their order.
     void PlayCommandLineFile();
-    // Every tick of the clock timer, after the window has drawn date and time.
+    // Every tick of the clock timer, after the window has drawn date and time. Also tells the
+    // operator of a write (or the day's backup) that failed since the last tick, once.
     void ClockTick();
+    // The status bar while a file could not be written: "Nicht gespeichert: DM_DB.dmd"; empty
+    // when every file is written.
+    QString FileStatusText() const;
 
     bool Busy() const { return busy_; }
     void SetBusy(bool busy) { busy_ = busy; }
@@ -223,6 +237,7 @@ public:
     TMissingResult SyncFolder(const QString& folder, const TTitleList& titles);
     // Folders holding the mount points of removable drives (tests use their own).
     void SetMountContainers(const QStringList& folders) { mountContainers_ = folders; }
+    void SetMountTable(const TMountTable& table) { mountTable_ = table; }
 
     // The playlist of the selected favourite tab.
     DMPlayList* CurrentTabPlaylist() const { return savedPlaylists_.CurrentTabPlaylist(); }
@@ -322,8 +337,12 @@ private:
     std::unique_ptr<TDspControls> dsp_;
     std::unique_ptr<TLoudnessScan> loudnessScan_;
 
+    void TellFailedWrites();
+
     QStringList mountContainers_;
     QStringList missingCards_;
+    QSet<QString> toldFailures_;  // "w"/"b" + path of the failed writes told
+    std::optional<TMountTable> mountTable_;
     bool busy_ = false;
     bool shuttingDown_ = false;
     bool starting_ = true;

@@ -118,6 +118,10 @@ TMissingResult TDMCore::RemoveMissing(const TTitleList& titles, bool folderSelec
     } save{musicDB_};
     TDriveReach reach;
     reach.MountContainers = mountContainers_.isEmpty() ? reach.MountContainers : mountContainers_;
+    if (mountTable_) {
+        reach.Mounted = mountTable_->mounted;
+        reach.Configured = mountTable_->configured;
+    }
     const int count = int(titles.size());
     try {
         result.cancelled = io_.progress.Run(count, caption, job, [&](ProgressReporter& reporter) {
@@ -143,13 +147,19 @@ TMissingResult TDMCore::RemoveMissing(const TTitleList& titles, bool folderSelec
     }
     if (result.removed > 0 && OnTitlesChanged) OnTitlesChanged();
     if (result.unreachable > 0) {
-        io_.questions.Notice(QStringLiteral(" Info "),
-                             QStringLiteral("%1 Titel wurden nicht entfernt, weil ihr Laufwerk "
-                                            "oder Ordner nicht erreichbar ist.")
-                                 .arg(result.unreachable),
+        io_.questions.Notice(QStringLiteral(" Info "), TMissingResult::NoticeText(result),
                              QStringLiteral("Ok"), int(MessagePicture::Information));
     }
     return result;
+}
+
+QString TMissingResult::NoticeText(const TMissingResult& result)
+{
+    return QStringLiteral(
+               "%1 Titel wurden entfernt, weil ihre Datei nicht mehr vorhanden ist.\r\n"
+               "%2 Titel wurden nicht entfernt, weil ihr Laufwerk nicht angeschlossen ist.")
+        .arg(result.removed)
+        .arg(result.unreachable);
 }
 
 TMissingResult TDMCore::SyncFolder(const QString& folder, const TTitleList& titles)

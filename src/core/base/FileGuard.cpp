@@ -28,7 +28,12 @@ struct State {
     std::function<void(const FileGuard::Unreadable&)> listener;
     std::function<FileGuard::ReadFault(const QString&)> fault;
     QHash<QString, QString> watched;  // absolute path -> backup folder
-    QSet<QString> backedUp;
+    QHash<QString, QDate> backedUp;   // absolute path -> the day its copy was made
+    std::function<QDate()> today;
+    // Failed writes and copies, oldest first; key: "w" or "b" + absolute path.
+    QStringList failedOrder;
+    QHash<QString, FileGuard::FailedWrite> failed;
+    std::function<void()> failureListener;
 };
 
 State& S()
@@ -77,6 +82,47 @@ void NoteUnreadable(const QString& path, const QString& reason)
     qCCritical(lcBase).noquote() << "Datei nicht lesbar, bleibt in diesem Lauf unverändert:" << path
                                  << "-" << reason;
     if (listener) listener({path, reason});
+}
+
+QDate Today()
+{
+    std::function<QDate()> today;
+    {
+        State& s = S();
+        std::lock_guard lock(s.mutex);
+        today = s.today;
+    }
+    return today ? today() : QDate::currentDate();
+}
+
+// Keeps or forgets a failure; tells the listener when the list changed.
+void NoteFailure(const QString& path, bool backup, bool ok, const QString& reason)
+{
+    const QString key = (backup ? QLatin1Char('b') : QLatin1Char('w')) + Key(path);
+    std::function<void()> listener;
+    {
+        State& s = S();
+        std::lock_guard lock(s.mutex);
+        if (ok) {
+            if (!s.failed.remove(key)) return;
+            s.failedOrder.removeOne(key);
+        } else {
+            const bool known = s.failed.contains(key);
+            s.failed.insert(key, {path, reason, backup});
+            if (known) return;
+            s.failedOrder.append(key);
+        }
+        listener = s.failureListener;
+    }
+    if (!ok) {
+        qCCritical(lcBase).noquote()
+            << (backup ? "Sicherung fehlgeschlagen:" : "Nicht gespeichert:") << path << "-"
+            << reason;
+    } else {
+        qCInfo(lcBase).noquote() << (backup ? "Sicherung nachgeholt:" : "Wieder gespeichert:")
+                                 << path;
+    }
+    if (listener) listener();
 }
 
 FileReadResult Failed(const QString& path, const QString& reason)
@@ -214,47 +260,131 @@ void WatchForBackup(const QStringList& paths, const QString& backupFolder)
 
 QStringList BackupDays(const QString& backupFolder)
 {
-    static const QRegularExpression day(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
     QStringList days;
     for (const QString& name : QDir(backupFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (day.match(name).hasMatch()) days.append(name);
+        if (IsBackupDayName(name)) days.append(name);
     }
     std::sort(days.begin(), days.end(), std::greater<>());
     return days;
 }
 
-void BeforeWrite(const QString& path)
+bool IsBackupDayName(const QString& name)
+{
+    static const QRegularExpression day(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    return day.match(name).hasMatch() && QDate::fromString(name, Qt::ISODate).isValid();
+}
+
+bool BeforeWrite(const QString& path)
 {
     const QString key = Key(path);
+    const QDate today = Today();
     QString folder;
     {
         State& s = S();
         std::lock_guard lock(s.mutex);
-        if (s.backedUp.contains(key) || s.unreadable.contains(key)) return;
+        if (s.unreadable.contains(key)) return true;
         folder = s.watched.value(key);
-        if (folder.isEmpty()) return;
-        s.backedUp.insert(key);
+        if (folder.isEmpty() || s.backedUp.value(key) == today) return true;
     }
-    if (!QFileInfo::exists(path)) return;
-    const QString dayFolder =
-        folder + QLatin1Char('/') + QDate::currentDate().toString(Qt::ISODate);
+    const auto done = [&] {
+        State& s = S();
+        std::lock_guard lock(s.mutex);
+        s.backedUp.insert(key, today);
+    };
+    const auto fail = [&](const QString& reason) {
+        NoteFailure(path, true, false, reason);
+        return false;
+    };
+    if (!QFileInfo::exists(path)) {
+        done();  // nothing to keep: the first state of the day is "no file"
+        NoteFailure(path, true, true, {});
+        return true;
+    }
+    const QString dayFolder = folder + QLatin1Char('/') + today.toString(Qt::ISODate);
     const QString target = dayFolder + QLatin1Char('/') + QFileInfo(path).fileName();
-    if (QFileInfo::exists(target)) return;  // today's copy is the day's first state
-    const FileReadResult read = Read(path);
-    if (read.status != FileReadStatus::Ok) return;
-    if (!QDir().mkpath(dayFolder)) {
-        qCWarning(lcBase).noquote() << "Sicherungsordner nicht anlegbar:" << dayFolder;
-        return;
+    if (!QFileInfo::exists(target)) {  // an existing copy is the day's first state
+        const FileReadResult read = Read(path);
+        if (read.status != FileReadStatus::Ok) return true;  // unreadable: never written
+        if (!QDir().mkpath(dayFolder))
+            return fail(
+                QStringLiteral("der Ordner \"%1\" kann nicht angelegt werden").arg(dayFolder));
+        QSaveFile copy(target);
+        errno = 0;
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(read.bytes) != read.bytes.size() ||
+            !copy.commit()) {
+            const int error = errno;
+            return fail(QStringLiteral("\"%1\" kann nicht geschrieben werden (%2)")
+                            .arg(target, error == EFBIG || error == ENOSPC
+                                             ? QStringLiteral("kein Speicherplatz")
+                                             : copy.errorString()));
+        }
+        const QStringList days = BackupDays(folder);
+        for (qsizetype i = kKeepBackupDays; i < days.size(); ++i)
+            QDir(folder + QLatin1Char('/') + days[i]).removeRecursively();
     }
-    QSaveFile copy(target);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(read.bytes) != read.bytes.size() ||
-        !copy.commit()) {
-        qCWarning(lcBase).noquote() << "Sicherung nicht geschrieben:" << target;
-        return;
+    done();
+    NoteFailure(path, true, true, {});
+    return true;
+}
+
+void NoteWrite(const QString& path, bool written, const QString& reason)
+{
+    NoteFailure(path, false, written,
+                reason.isEmpty() && !written ? QStringLiteral("Schreibfehler") : reason);
+}
+
+std::vector<FailedWrite> FailedWrites()
+{
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    std::vector<FailedWrite> out;
+    for (const QString& key : s.failedOrder) out.push_back(s.failed.value(key));
+    return out;
+}
+
+QString FailureMessageText(const FailedWrite& failure)
+{
+    if (failure.backup) {
+        return QStringLiteral(
+                   "Die tägliche Sicherung der Datei \"%1\" ist fehlgeschlagen: %2.\r\n\r\n"
+                   "Die Datei selbst wird weiter gespeichert; die Sicherung wird beim nächsten "
+                   "Speichern erneut versucht.")
+            .arg(failure.path, failure.reason);
     }
-    const QStringList days = BackupDays(folder);
-    for (qsizetype i = kKeepBackupDays; i < days.size(); ++i)
-        QDir(folder + QLatin1Char('/') + days[i]).removeRecursively();
+    return QStringLiteral(
+               "Die Datei \"%1\" konnte nicht gespeichert werden: %2.\r\n\r\n"
+               "Die Änderungen sind nur im Speicher. Bitte beheben Sie den Fehler (z.B. "
+               "Speicherplatz freigeben); beim nächsten Speichern wird es erneut versucht.")
+        .arg(failure.path, failure.reason);
+}
+
+QString FailureStatusText()
+{
+    QStringList files, backups;
+    for (const FailedWrite& failure : FailedWrites()) {
+        const QString name = QFileInfo(failure.path).fileName();
+        QStringList& list = failure.backup ? backups : files;
+        if (!list.contains(name)) list.append(name);
+    }
+    // Short, for the status bar: a file not written matters more than its missing backup.
+    if (!files.isEmpty()) return QStringLiteral("Nicht gespeichert: ") + files.join(u", ");
+    if (!backups.isEmpty())
+        return QStringLiteral("Sicherung fehlgeschlagen: ") + backups.join(u", ");
+    return {};
+}
+
+void SetFailureListener(std::function<void()> listener)
+{
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    s.failureListener = std::move(listener);
+}
+
+void SetTodayForTests(std::function<QDate()> today)
+{
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    s.today = std::move(today);
 }
 
 void SetReadFaultForTests(std::function<ReadFault(const QString& path)> fault)
@@ -274,6 +404,10 @@ void ResetForTests()
     s.fault = nullptr;
     s.watched.clear();
     s.backedUp.clear();
+    s.today = nullptr;
+    s.failedOrder.clear();
+    s.failed.clear();
+    s.failureListener = nullptr;
 }
 
 }  // namespace FileGuard

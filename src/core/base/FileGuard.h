@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -14,8 +15,14 @@
 // in this run is refused, so the file stays byte for byte as it is until the operator mends it.
 // The writers (IniDocument::Save, WriteFileAtomically) ask CanWrite before they touch a file.
 //
-// Before the first write of a run to a file under backup, a copy of the file as it was goes to
-// the backup folder (one folder per day "YYYY-MM-DD", the newest kKeepBackupDays kept).
+// Before the first write of each calendar day to a file under backup, a copy of the file as it
+// was goes to the backup folder (one folder per day "YYYY-MM-DD", the newest kKeepBackupDays
+// kept), also in a program that runs for days. A copy that fails is tried again before the next
+// write and reported (FailedWrites).
+//
+// Every write that fails is kept, with its reason, until a later write of the same file succeeds
+// (FailedWrites): the window tells the operator once and shows it in the status bar meanwhile,
+// the tool ends with a non-zero exit.
 //
 // Thread-safe: the database's writer thread reads and writes through here too.
 
@@ -54,10 +61,32 @@ void SetUnreadableListener(std::function<void(const Unreadable&)> listener);
 // Files whose first write of a run is preceded by a backup copy into backupFolder.
 void WatchForBackup(const QStringList& paths, const QString& backupFolder);
 // Called by the writers just before they replace a file; copies it when due. Harmless when the
-// file is not watched, missing, unreadable or copied already in this run.
-void BeforeWrite(const QString& path);
+// file is not watched, missing, unreadable or copied already today. False when a due copy failed
+// (the write goes on; the copy is tried again before the next one).
+bool BeforeWrite(const QString& path);
 // "YYYY-MM-DD" folders of backupFolder, newest first.
 QStringList BackupDays(const QString& backupFolder);
+// A day folder name: exactly "YYYY-MM-DD" and a real date.
+bool IsBackupDayName(const QString& name);
+
+// --- failed writes
+// The writers report every attempt to replace a file: a failure is kept until a later write of
+// the same file succeeds. reason: German, e.g. "kein Speicherplatz".
+void NoteWrite(const QString& path, bool written, const QString& reason = {});
+struct FailedWrite {
+    QString path;
+    QString reason;
+    bool backup = false;  // the day's copy failed, not the file's own write
+};
+// Oldest first.
+std::vector<FailedWrite> FailedWrites();
+// "Die Datei ... konnte nicht gespeichert werden ..." for the operator, once per failure.
+QString FailureMessageText(const FailedWrite& failure);
+// The status bar while writes are failed: "Nicht gespeichert: DM_DB.dmd"; empty when none.
+QString FailureStatusText();
+// Called (on the writing thread, which may be the database's writer thread) whenever
+// FailedWrites changes.
+void SetFailureListener(std::function<void()> listener);
 
 // --- tests
 struct ReadFault {
@@ -67,7 +96,9 @@ struct ReadFault {
 };
 // Decides per path whether its next reads fail; null for none.
 void SetReadFaultForTests(std::function<ReadFault(const QString& path)> fault);
-// Forgets unreadable files, backups done and the listener.
+// The calendar day of the backups; null for the clock's.
+void SetTodayForTests(std::function<QDate()> today);
+// Forgets unreadable files, failed writes, backups done and the listeners.
 void ResetForTests();
 
 }  // namespace FileGuard

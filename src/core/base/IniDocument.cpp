@@ -1,6 +1,7 @@
 #include "IniDocument.h"
 
 #include "Logging.h"
+#include "TTextFile.h"
 #include "TextLines.h"
 
 #include <QFile>
@@ -109,25 +110,15 @@ QString IniDocument::ToText() const
 
 QByteArray IniDocument::ToBytes()
 {
-    const QString text = ToText();
-    if (auto bytes = EncodeText(text, encoding_)) return *bytes;
-    // A character the old code page cannot hold: keep it rather than the code page.
-    encoding_ = TextEncoding::Utf8Bom;
-    return *EncodeText(text, encoding_);
+    EncodedText encoded = EncodeForFile(ToText(), encoding_);
+    encoding_ = encoded.encoding;
+    return std::move(encoded.bytes);
 }
 
 bool IniDocument::Save(const QString& path)
 {
     if (!FileGuard::CanWrite(path)) return false;
-    const QByteArray bytes = ToBytes();
-    FileGuard::BeforeWrite(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) return false;
+    if (!WriteFileAtomically(path, ToBytes())) return false;
     modified_ = false;
     return true;
 }
@@ -199,6 +190,17 @@ std::vector<std::pair<QString, QString>> IniDocument::Entries(QStringView sectio
             if (line.kind == LineKind::Entry)
                 out.emplace_back(line.Key().toString(), line.ValueView().toString());
         }
+    }
+    return out;
+}
+
+std::vector<std::pair<QString, QString>> IniDocument::EntriesAt(int index) const
+{
+    std::vector<std::pair<QString, QString>> out;
+    if (index < 0 || index >= SectionCount()) return out;
+    for (const auto& line : sections_[size_t(index)].lines) {
+        if (line.kind == LineKind::Entry)
+            out.emplace_back(line.Key().toString(), line.ValueView().toString());
     }
     return out;
 }
@@ -275,6 +277,25 @@ bool IniDocument::EraseSection(QStringView section)
     Reindex();
     modified_ = true;
     return true;
+}
+
+int IniDocument::EraseLaterSections(QStringView section)
+{
+    const auto first = index_.constFind(FoldKey(section));
+    if (first == index_.constEnd()) return 0;
+    const int keep = *first;
+    const QString folded = FoldKey(section);
+    int erased = 0;
+    for (int i = int(sections_.size()) - 1; i > keep; --i) {
+        if (FoldKey(sections_[size_t(i)].name) != folded) continue;
+        sections_.erase(sections_.begin() + i);
+        ++erased;
+    }
+    if (erased > 0) {
+        Reindex();
+        modified_ = true;
+    }
+    return erased;
 }
 
 void IniDocument::Clear()

@@ -23,7 +23,8 @@ public:
     IniDocument() = default;
 
     static IniDocument FromBytes(const QByteArray& bytes);
-    static IniDocument FromText(const QString& text, TextEncoding encoding = TextEncoding::Utf8);
+    static IniDocument FromText(const QString& text,
+                                TextEncoding encoding = TextEncoding::Windows1252);
 
     // Reads a file; anything but Ok leaves an empty document. Failed (the file exists but could
     // not be read completely) also makes every later Save to it fail in this run: see FileGuard.
@@ -35,7 +36,9 @@ public:
     // not be read in this run.
     bool Save(const QString& path);
 
-    QByteArray ToBytes();  // may switch a Windows-1252 document to UTF-8 with mark, see Save
+    // The bytes of a write (see TextEncoding): takes the encoding written, so a document read as
+    // UTF-8 without mark becomes Windows-1252 or UTF-8 with mark.
+    QByteArray ToBytes();
     QString ToText() const;
 
     TextEncoding Encoding() const { return encoding_; }
@@ -47,7 +50,11 @@ public:
     int SectionCount() const { return int(sections_.size()); }
     // Keys of a section in file order, duplicates kept.
     QStringList Keys(QStringView section) const;
+    // The entries of the first section of that name.
     std::vector<std::pair<QString, QString>> Entries(QStringView section) const;
+    // The entries of the section at a file position (0..SectionCount()-1): two sections whose
+    // names differ only in letter case are two positions.
+    std::vector<std::pair<QString, QString>> EntriesAt(int index) const;
 
     // The first value of the key in the first section of that name.
     std::optional<QString> Value(QStringView section, QStringView key) const;
@@ -58,7 +65,10 @@ public:
     // would inject lines: it is never written (false, and noted in the log).
     bool WriteString(const QString& section, const QString& key, const QString& value);
     bool DeleteKey(QStringView section, QStringView key);
+    // Erases the first section of the name.
     bool EraseSection(QStringView section);
+    // Erases every section of the name after the first; answers how many.
+    int EraseLaterSections(QStringView section);
     void Clear();
 
     // No CR or LF: the text fits on one line of the file.
@@ -94,6 +104,6 @@ private:
     std::vector<QString> preamble_;  // lines before the first section: kept, never read
     std::vector<Section> sections_;
     QHash<QString, int> index_;  // folded name -> first section of that name
-    TextEncoding encoding_ = TextEncoding::Utf8;
+    TextEncoding encoding_ = TextEncoding::Windows1252;  // a new file
     bool modified_ = false;
 };

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cmath>
 #include <limits>
 
 std::optional<int> ParseStoredInteger(QStringView text)
@@ -24,7 +25,7 @@ std::optional<bool> ParseStoredBool(QStringView text)
     return std::nullopt;
 }
 
-std::optional<double> ParseDecimal(QStringView text)
+std::optional<double> ParseDecimal(QStringView text, double minimum, double maximum)
 {
     QString t = text.trimmed().toString();
     for (QChar& c : t) {
@@ -35,7 +36,8 @@ std::optional<double> ParseDecimal(QStringView text)
     }
     bool ok = false;
     const double value = t.toDouble(&ok);
-    if (!ok) return std::nullopt;
+    // std::isfinite first: NaN compares false with every bound.
+    if (!ok || !std::isfinite(value) || value < minimum || value > maximum) return std::nullopt;
     return value;
 }
 

@@ -63,5 +63,8 @@ private:
 // Parse helpers shared by every reader of stored numbers.
 std::optional<int> ParseStoredInteger(QStringView text);
 std::optional<bool> ParseStoredBool(QStringView text);
-// A decimal number whose first "." or "," is the decimal mark.
-std::optional<double> ParseDecimal(QStringView text);
+// A decimal number whose first "." or "," is the decimal mark. "nan", "inf" and numbers too
+// large for a double are unreadable (none), as is anything outside [minimum, maximum]: the
+// default range keeps every value convertible to float.
+std::optional<double> ParseDecimal(QStringView text, double minimum = -3.0e38,
+                                   double maximum = 3.0e38);

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+
 std::optional<TTextFile> TTextFile::Read(const QString& path, FileReadStatus* status)
 {
     FileReadResult read = FileGuard::Read(path);
@@ -32,23 +35,56 @@ void TTextFile::SetLines(const QStringList& lines)
 
 bool TTextFile::Write(const QString& path)
 {
-    std::optional<QByteArray> bytes = EncodeText(text_, encoding_);
-    if (!bytes) {
-        encoding_ = TextEncoding::Utf8Bom;
-        bytes = EncodeText(text_, encoding_);
-    }
-    return WriteFileAtomically(path, *bytes);
+    EncodedText encoded = EncodeForFile(text_, encoding_);
+    if (!WriteFileAtomically(path, encoded.bytes)) return false;
+    encoding_ = encoded.encoding;
+    return true;
 }
+
+namespace {
+
+// Why a write failed, for the operator: the cause, not Qt's "Unknown error".
+QString WriteErrorText(int error, const QString& fallback)
+{
+    switch (error) {
+        case ENOSPC:
+        case EFBIG:
+        case EDQUOT:
+            return QStringLiteral("kein Speicherplatz");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("keine Berechtigung zum Schreiben");
+        case EROFS:
+            return QStringLiteral("das Laufwerk ist schreibgeschützt");
+        case EIO:
+            return QStringLiteral("Ein-/Ausgabefehler beim Schreiben");
+        case 0:
+            return fallback;
+        default:
+            return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+}  // namespace
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
 {
     if (!FileGuard::CanWrite(path)) return false;
     FileGuard::BeforeWrite(path);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
+    errno = 0;
+    bool written = file.open(QIODevice::WriteOnly);
+    QString reason = written ? QString() : WriteErrorText(errno, file.errorString());
+    if (written && file.write(bytes) != bytes.size()) {
+        reason = WriteErrorText(errno, file.errorString());  // before the cancel replaces it
         file.cancelWriting();
-        return false;
+        written = false;
     }
-    return file.commit();
+    if (written && (errno = 0, !file.commit())) {
+        reason = WriteErrorText(errno, file.errorString());
+        written = false;
+    }
+    FileGuard::NoteWrite(path, written,
+                         written ? QString() : QStringLiteral("Schreibfehler (%1)").arg(reason));
+    return written;
 }

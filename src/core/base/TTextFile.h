@@ -16,7 +16,7 @@ public:
     // unreadable file is never written in this run).
     static std::optional<TTextFile> Read(const QString& path, FileReadStatus* status = nullptr);
 
-    explicit TTextFile(QString text = {}, TextEncoding encoding = TextEncoding::Utf8)
+    explicit TTextFile(QString text = {}, TextEncoding encoding = TextEncoding::Windows1252)
         : text_(std::move(text)), encoding_(encoding)
     {
     }
@@ -28,7 +28,7 @@ public:
     void SetText(QString text) { text_ = std::move(text); }
 
     // Writes beside the target and renames over it, so a failure leaves the old file whole.
-    // A text the encoding cannot hold is written as UTF-8 with mark rather than lose characters.
+    // Encoded as TextEncoding says; Encoding() is then the one written.
     bool Write(const QString& path);
 
 private:

@@ -116,3 +116,18 @@ std::optional<QByteArray> EncodeText(const QString& text, TextEncoding encoding)
     }
     return std::nullopt;
 }
+
+EncodedText EncodeForFile(const QString& text, TextEncoding read)
+{
+    switch (read) {
+        case TextEncoding::Utf8Bom:
+        case TextEncoding::Utf16LE:
+        case TextEncoding::Utf16BE:
+            return {*EncodeText(text, read), read};
+        case TextEncoding::Utf8:
+        case TextEncoding::Windows1252:
+            break;
+    }
+    if (auto bytes = EncodeWindows1252(text)) return {std::move(*bytes), TextEncoding::Windows1252};
+    return {*EncodeText(text, TextEncoding::Utf8Bom), TextEncoding::Utf8Bom};
+}

@@ -5,13 +5,18 @@
 
 #include <optional>
 
-// How a text file of the program was stored, so that a write-back keeps it.
+// How a text file of the program was stored.
+//
+// The Windows program reads a file without a byte-order mark as Windows-1252. So a file is never
+// written as UTF-8 without a mark: a file read that way (among them every ASCII file) and every
+// new file is written as Windows-1252 when each of its characters has a byte there, otherwise as
+// UTF-8 with a mark, which that reader understands. A file read with a mark keeps its encoding.
 enum class TextEncoding {
-    Utf8,  // no byte-order mark: the default for new files
+    Utf8,  // read: no byte-order mark and valid UTF-8 (an ASCII file too); never written so
     Utf8Bom,
     Utf16LE,      // with byte-order mark
     Utf16BE,      // with byte-order mark
-    Windows1252,  // no mark and not valid UTF-8: a file from the Windows program
+    Windows1252,  // no mark: a file from the Windows program, and the default for new files
 };
 
 struct DecodedText {
@@ -25,6 +30,14 @@ DecodedText DecodeText(const QByteArray& bytes);
 // Encodes with the mark of the encoding. Windows-1252 yields nothing when a character has no
 // byte there; the caller then falls back to UTF-8 with mark rather than lose it.
 std::optional<QByteArray> EncodeText(const QString& text, TextEncoding encoding);
+
+struct EncodedText {
+    QByteArray bytes;
+    TextEncoding encoding = TextEncoding::Windows1252;  // the one written
+};
+
+// The bytes a file read in `read` (Windows1252 for a new file) is written as: see TextEncoding.
+EncodedText EncodeForFile(const QString& text, TextEncoding read);
 
 bool IsValidUtf8(const QByteArray& bytes);
 

@@ -24,8 +24,18 @@ public:
     virtual std::optional<Storage> StorageOf(const QString& folder) const;
     // A new file for writing, replacing an existing one; nothing (and a log line) on failure.
     virtual std::unique_ptr<QIODevice> CreateTarget(const QString& path);
-    // Moves a completed copy onto its final name, replacing what is there.
+    // Moves a completed copy onto its final name, replacing what is there, and syncs the folder
+    // so the new name is on the device.
     virtual bool Commit(const QString& temporaryPath, const QString& targetPath);
+    // Everything written below the folder reaches the device (a stick pulled right after the
+    // run holds whole files); false when the device reports an error.
+    virtual bool Sync(const QString& folder);
+    // Removes the hidden part files (".name.duomix-part") a crashed run left in the folder;
+    // answers how many.
+    virtual int RemovePartFiles(const QString& folder);
+
+    // The hidden name a copy is written under until it is complete.
+    static QString PartFileOf(const QString& target);
 
 private:
     mutable std::mutex nameMutex_;

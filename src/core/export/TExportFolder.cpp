@@ -1,5 +1,7 @@
 #include "TExportFolder.h"
 
+#include "core/base/PlainName.h"
+
 #include "core/base/Logging.h"
 
 #include <QDir>
@@ -42,8 +44,7 @@ QStringList TExportFolder::SubFolders() const
 
 bool TExportFolder::IsPlainName(const QString& name)
 {
-    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+    return ::IsPlainName(name);
 }
 
 bool TExportFolder::CreateFolder(const QString& parentFolder, const QString& name)

@@ -9,6 +9,10 @@
 #include <QFileDevice>
 #include <QFileInfo>
 
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 const QString kQuestionCaption = QStringLiteral(" Frage ");
@@ -69,12 +73,19 @@ bool TExportJob::Begin(const QString& targetFolder, qint64 total, ProgressReport
         return false;
     }
     buffer_.resize(kBufferSize);  // once per run
+    target_ = targetFolder;
+    fileSystem_.RemovePartFiles(targetFolder);  // a crashed run's hidden copies
     return true;
 }
 
 void TExportJob::End()
 {
     buffer_ = QByteArray();
+    // Nothing is reported done before the copies are on the device.
+    if (!target_.isEmpty() && !fileSystem_.Sync(target_))
+        failed_ << QStringLiteral("(Zwischenspeicher des Ziellaufwerks nicht geschrieben: %1)")
+                       .arg(target_);
+    target_.clear();
     if (failed_.isEmpty()) return;
     questions_.Notice(kErrorCaption,
                       QStringLiteral("Folgende Dateien konnten nicht kopiert werden:\n") +
@@ -138,6 +149,7 @@ void TExportJob::CopyFolders(const std::vector<TExportFolderItem>& folders,
             failed_ << folder.files;
             continue;
         }
+        fileSystem_.RemovePartFiles(*below);
         for (qsizetype i = folder.files.size() - 1; i >= 0; --i) {
             if (CancelAnswered(false, progress)) return End();
             if (!QFileInfo(folder.files[i]).isFile()) continue;
@@ -195,9 +207,7 @@ bool TExportJob::CopyOne(const QString& source, const QString& target, qint64 si
         qCWarning(lcExport) << "cannot open" << source << input.errorString();
         return false;
     }
-    const QFileInfo targetInfo(target);
-    const QString temporary = targetInfo.absolutePath() + QStringLiteral("/.") +
-                              targetInfo.fileName() + QStringLiteral(".duomix-part");
+    const QString temporary = TExportFileSystem::PartFileOf(target);
     std::unique_ptr<QIODevice> output = fileSystem_.CreateTarget(temporary);
     if (!output) return false;
     bool ok = true;
@@ -218,9 +228,14 @@ bool TExportJob::CopyOne(const QString& source, const QString& target, qint64 si
         Report(progress, position, size);
         if (read < kBufferSize) break;
     }
+    auto* file = qobject_cast<QFileDevice*>(output.get());
+    // On the device before it gets its name: a stick pulled later holds the whole file or none.
+    if (ok && file && (!file->flush() || ::fsync(file->handle()) != 0)) {
+        qCWarning(lcExport) << "syncing" << temporary << "failed:" << std::strerror(errno);
+        ok = false;
+    }
     output->close();
-    if (auto* file = qobject_cast<QFileDevice*>(output.get());
-        ok && file && file->error() != QFileDevice::NoError) {
+    if (ok && file && file->error() != QFileDevice::NoError) {
         qCWarning(lcExport) << "closing" << temporary << "failed:" << file->errorString();
         ok = false;
     }

@@ -21,7 +21,9 @@ struct TExportFolderItem {
 
 // Copies titles onto the export target: checks the free space before every file, asks before
 // overwriting, stops between files when cancel was pressed, and never leaves a half file: each
-// copy goes to a hidden name in the target folder and is renamed when complete.
+// copy goes to a hidden name in the target folder, is synced and renamed when complete; the run
+// ends only when the target's device holds everything, and it first removes the hidden copies a
+// crashed run left there.
 // Threads: runs on the export dialog's worker; the questions and the reporter given to it must
 // be callable from there (the dialog hands them to the window thread). Nothing else touches a
 // running job.
@@ -72,4 +74,5 @@ private:
     qint64 doneBefore_ = 0;
     QString currentName_;
     QString currentTarget_;
+    QString target_;  // the run's target folder, synced at its end
 };

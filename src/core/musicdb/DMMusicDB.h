@@ -111,7 +111,8 @@ public:
     // rewrite are only reported.
     void Load(TLoadReport* report = nullptr, bool writeBack = true);
     bool Save();
-    // False when nothing could be written (also when the file does not exist).
+    // False when nothing could be written (also when the file does not exist). A title stays
+    // changed unless its section reached the file (and its tags its audio file, when asked).
     bool SaveChanged(bool showProgress);
     // Section writes: nothing for a temporary title. With write-behind on they only queue the
     // new values for the writer thread (TSectionWriter) and answer at once.
@@ -182,6 +183,9 @@ private:
     bool RemoveSectionsFromFile(const QSet<QString>& foldedNames, bool withProgress);
     // May the file of a changed title take its tags now.
     bool TagsWritable(const TPlayerTitle& title) const;
+    // Before a tag write: a notice, once per file type and run, of the fields its files cannot
+    // take (they stay in the database).
+    void TellUnsupportedTagFields(const TTitleList& titles);
     // The TAG, DATA and DSP keys of the titles in one write; false when the file is missing.
     bool SaveSections(const TTitleList& titles);
     int EditTitles(const TTitleList& titles, const std::function<void(TPlayerTitle&)>& edit);
@@ -198,7 +202,8 @@ private:
     QSet<QString> newKeys_;  // case-folded paths of newTitles_
     std::vector<std::unique_ptr<DMPlayList>> playlists_;
     std::unique_ptr<DMPlayList> statisticsOwned_;
-    TextEncoding databaseEncoding_ = TextEncoding::Utf8;
+    QSet<QString> toldUnsupported_;  // file types whose unwritable fields were told
+    TextEncoding databaseEncoding_ = TextEncoding::Windows1252;  // a new file
     TSectionWriter writer_;  // last: it finishes its writes before the rest goes
 };
 

@@ -88,7 +88,10 @@ bool DMMusicDB::Save()
     writer_.Flush();
     TTextFile file(FullText(), databaseEncoding_);
     const bool written = file.Write(DatabasePath);
-    if (written) databaseEncoding_ = file.Encoding();
+    if (written) {
+        databaseEncoding_ = file.Encoding();
+        writer_.Superseded(DatabasePath);  // the file holds every value of memory now
+    }
     return written;
 }
 
@@ -184,14 +187,21 @@ bool DMMusicDB::SaveChanged(bool showProgress)
     std::vector<TSectionWriter::Edit> edits;
     bool writeTags = WriteTags;
     int number = 0;
+    std::vector<std::pair<TTitleRef, bool>> saving;  // title, its file takes the tags
     for (const auto& title : titles_) {
         if (!title->HasValidMarker() || !title->Changed) continue;
         if (OnSaveTitle) OnSaveTitle(*title, writeTags, showProgress, ++number);
         if (!title->Temporary) WriteTitleKeys(edits, *title);
-        if (writeTags && WriteFileTags) WriteFileTags(*title);
-        title->Changed = false;
+        saving.emplace_back(title.get(), writeTags && WriteFileTags);
     }
-    const bool saved = writer_.Write(DatabasePath, std::move(edits));
+    // A title counts as written only when its section is in the file (and its tags in its
+    // audio file, when they were to go there); otherwise it stays changed and is tried again.
+    const bool saved = edits.empty() || writer_.WriteAndWait(DatabasePath, std::move(edits));
+    for (auto& [ref, tags] : saving) {
+        TPlayerTitle* title = ref.Get();
+        if (!saved || !title) continue;
+        if (!tags || WriteFileTags(*title)) title->Changed = false;
+    }
     if (showProgress && OnSaveEnd) OnSaveEnd();
     return saved;
 }
@@ -274,5 +284,5 @@ bool DMMusicDB::SaveSections(const TTitleList& titles)
         if (title && !title->Temporary && StorablePath(title->FileName))
             WriteTitleKeys(edits, *title);
     }
-    return edits.empty() || writer_.Write(DatabasePath, std::move(edits));
+    return edits.empty() || writer_.WriteAndWait(DatabasePath, std::move(edits));
 }

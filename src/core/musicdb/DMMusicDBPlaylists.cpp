@@ -7,6 +7,8 @@
 #include "core/base/SettingsStore.h"
 #include "core/base/TTextFile.h"
 
+#include <QHash>
+
 namespace {
 
 const QString kLastName = QStringLiteral("~~LAST~~");
@@ -87,9 +89,31 @@ void DMMusicDB::LoadPlaylists(TPlaylistLoadReport* report, bool writeBack)
     }
     QStringList emptied;
     int keysSinceYield = 0;
-    for (const QString& section : doc.Sections()) {
-        ++r.sections;
-        const auto entries = doc.Entries(section);
+    // Section names ignore letter case: sections whose names differ only in it are one playlist
+    // with the entries of all of them, in file order, under the first one's name.
+    const QStringList names = doc.Sections();
+    QHash<QString, int> firstOf;  // folded name -> first position
+    std::vector<std::vector<int>> groups;
+    for (int i = 0; i < int(names.size()); ++i) {
+        const QString folded = names[i].toCaseFolded();
+        const auto it = firstOf.constFind(folded);
+        if (it == firstOf.constEnd()) {
+            firstOf.insert(folded, int(groups.size()));
+            groups.push_back({i});
+        } else {
+            groups[size_t(*it)].push_back(i);
+            r.duplicates.append(names[i] + QStringLiteral(" (wie \"") +
+                                names[groups[size_t(*it)].front()] +
+                                QStringLiteral("\", die Einträge werden zusammengelegt)"));
+        }
+    }
+    r.sections = int(names.size());
+    for (const std::vector<int>& group : groups) {
+        const QString& section = names[group.front()];
+        std::vector<std::pair<QString, QString>> entries;
+        for (int position : group) {
+            for (auto& entry : doc.EntriesAt(position)) entries.push_back(std::move(entry));
+        }
         if (entries.empty()) {
             r.skipped.append(section + QStringLiteral(": keine Einträge"));
             continue;
@@ -118,10 +142,19 @@ void DMMusicDB::LoadPlaylists(TPlaylistLoadReport* report, bool writeBack)
         }
         playlists_.push_back(std::move(playlist));
     }
+    // Against an empty catalogue (no database file yet, or one being imported anew) every
+    // playlist looks empty: none is erased then, they wait for their titles.
+    if (Count() == 0) {
+        r.keptForEmptyDatabase = int(emptied.size());
+        return;
+    }
     r.erased = emptied;
     if (!writeBack || emptied.isEmpty() || databaseUnreadable) return;
     // One write for all playlists whose titles left the database.
-    for (const QString& section : emptied) doc.EraseSection(section);
+    for (const QString& section : emptied) {
+        while (doc.EraseSection(section)) {
+        }
+    }
     doc.Save(PlaylistPath);
 }
 

@@ -1,6 +1,7 @@
 // Tag write-back and the maintenance of track numbers.
 #include "DMMusicDB.h"
 
+#include "AudioPayload.h"
 #include "core/base/Logging.h"
 #include "core/base/OperatorQuestions.h"
 #include "core/base/ProgressRunner.h"
@@ -13,10 +14,39 @@ bool DMMusicDB::TagsWritable(const TPlayerTitle& title) const
     return WriteTags && WriteFileTags && !(InDeck && InDeck(title));
 }
 
+void DMMusicDB::TellUnsupportedTagFields(const TTitleList& titles)
+{
+    if (!WriteTags || !WriteFileTags || !services_.questions) return;
+    // Per file type, once per run: what its files cannot take.
+    QStringList lines;
+    for (const TTitleRef& ref : titles) {
+        const TPlayerTitle* title = ref.Get();
+        if (!title) continue;
+        const QString type = QFileInfo(title->FileName).suffix().toUpper();
+        if (toldUnsupported_.contains(type)) continue;
+        const QStringList fields = UnsupportedTagFields(title->FileName);
+        if (fields.isEmpty()) continue;
+        toldUnsupported_.insert(type);
+        lines << (fields.size() >= 9
+                      ? QStringLiteral("%1: keine Angabe (sie bleiben nur in der Musikdatenbank)")
+                            .arg(type)
+                      : QStringLiteral("%1: %2").arg(type, fields.join(QStringLiteral(", "))));
+    }
+    if (lines.isEmpty()) return;
+    services_.questions->Notice(
+        QStringLiteral(" Info "),
+        QStringLiteral("Nicht alles kann in die Audiodateien geschrieben werden:\n\n") +
+            lines.join(QLatin1Char('\n')) +
+            QStringLiteral("\n\nDiese Angaben bleiben in der Musikdatenbank."),
+        QStringLiteral("Ok"), int(MessagePicture::Information));
+}
+
 int DMMusicDB::WriteChangedTags()
 {
     const TTitleList changed = ChangedTitles();
     if (changed.empty() || !QFileInfo::exists(DatabasePath)) return 0;
+    // Said before the write: fields a file's format cannot take.
+    TellUnsupportedTagFields(changed);
     // The sections first, in one write; the files follow title by title.
     const bool sectionsSaved = SaveSections(changed);
     if (!sectionsSaved)

@@ -3,6 +3,7 @@
 #include "core/titles/TPlayerTitle.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -20,7 +21,9 @@ inline constexpr int kCoverSlotCount = 5;
 const std::array<TCoverKind, kCoverSlotCount>& CoverKinds();
 
 // The five picture slots of the cover dialog (encoded bytes). Opening reads the first title's
-// pictures; saving gives every selected MP3 exactly the filled slots' pictures. Window thread.
+// pictures; saving gives every selected file exactly the filled slots' pictures: MP3, WAV and
+// AIFF in their ID3v2 tag, FLAC and Ogg Vorbis as FLAC pictures, M4A its front cover only (MP4
+// keeps no kinds of pictures). Window thread.
 class TCoverPictures {
 public:
     // The pictures of the first title's file, slot by slot; the other titles are not read.
@@ -35,12 +38,19 @@ public:
     void Remove(int slot);
     bool Modified() const { return modified_; }
 
-    // Every listed MP3 file that exists loses all its pictures and gets the filled slots' ones,
-    // each file written safely. `onTitle` follows each title, written or not. Answers how many
-    // files were written; the modified flag is cleared.
+    // Every listed file that exists loses all its pictures and gets the filled slots' ones, each
+    // file written safely (as the tags are, TitleTagWriter.h). `onTitle` follows each title,
+    // written or not. Answers how many files were written; the modified flag is cleared. The titles
+    // not written are listed in NotWritten.
     int SaveTo(const TTitleList& titles, const std::function<void(int index)>& onTitle = {});
+    // "path: reason" of each title the last SaveTo could not write, or wrote only in part
+    // (missing, a type without pictures, read-only, a failed write, M4A's front cover only).
+    const QStringList& NotWritten() const { return notWritten_; }
+    // The operator's notice for NotWritten; empty when everything was written.
+    QString NotWrittenText() const;
 
 private:
     std::array<QByteArray, kCoverSlotCount> slots_;
     bool modified_ = false;
+    QStringList notWritten_;
 };

@@ -11,6 +11,8 @@
 #include "core/base/ProgressRunner.h"
 #include "core/settings/TIniImage.h"
 
+#include <utility>
+
 namespace {
 
 // How long the tag step waits for a file before it lets the window repaint and answer
@@ -36,6 +38,7 @@ TImportDialogStart TFolderImport::DialogStart() const
 void TFolderImport::Run(const TImportChoice& choice)
 {
     imported_ = 0;
+    saved_ = true;
     TQSScanFolder scanner = MakeScanFolder(io_.clock, io_.pump);
     scanner.Options.FileExtensions = ImportExtensions(choice.fileTypes);
     ini_.System.FileTypes = choice.fileTypes;
@@ -101,7 +104,9 @@ void TFolderImport::FinishScan(bool newDatabase)
                       QStringLiteral("Musik Datenbank wird aktualisiert..."), false);
     imported_ = io_.db.NewTitleCount();
     io_.db.CommitNewTitles();
-    if (newDatabase) io_.db.LoadPlaylists();
+    // The playlists against the new catalogue; an import erases no playlist entry, so the file
+    // stays as it is (a playlist of titles not imported waits for them).
+    if (newDatabase) io_.db.LoadPlaylists(nullptr, false);
     if (OnTitlesChanged) OnTitlesChanged();
     SaveInFull();
     io_.wait.CloseWait();
@@ -164,7 +169,7 @@ void TFolderImport::CreateImportPlaylist()
 
 void TFolderImport::SaveInFull()
 {
-    io_.db.Save();
+    saved_ = io_.db.Save();
 }
 
 void TFolderImport::RefreshAll()
@@ -191,13 +196,36 @@ void TFolderImport::RefreshAll()
                                  reporter.Update(
                                      i, ProgressText(ProgressJob::UpdateAudioInfo, i, count),
                                      title->FileName);
-                                 title->TagsRead = false;
-                                 ReadTitleTags(*title, title->FileName);
+                                 RefreshTitle(*title);
                              }
                              if (reporter.ShouldStop(io_.questions)) return;
                          }
                      });
     if (OnTitlesChanged) OnTitlesChanged();
+    TellKeptEdits();
+}
+
+void TFolderImport::RefreshTitle(TPlayerTitle& title)
+{
+    // An edit that has not reached the file yet: reading the file would put the old tags back.
+    if (title.Changed) {
+        ++keptEdits_;
+        return;
+    }
+    title.TagsRead = false;
+    ReadTitleTags(title, title.FileName);
+}
+
+void TFolderImport::TellKeptEdits()
+{
+    const int kept = std::exchange(keptEdits_, 0);
+    if (kept == 0) return;
+    io_.questions.Notice(
+        QStringLiteral(" Info "),
+        QStringLiteral("%1 Titel wurden nicht neu eingelesen: ihre Änderungen sind noch nicht in "
+                       "die Datei geschrieben und wären sonst verloren.")
+            .arg(kept),
+        QStringLiteral("Ok"), int(MessagePicture::Information));
 }
 
 void TFolderImport::RefreshTitles(const std::vector<TTitleRef>& titles, int job)
@@ -215,12 +243,11 @@ void TFolderImport::RefreshTitles(const std::vector<TTitleRef>& titles, int job)
                              if (TPlayerTitle* title = titles[size_t(i)].Get()) {
                                  reporter.Update(i * 100 / std::max(1, count),
                                                  ProgressText(tag, i, count), title->FileName);
-                                 title->TagsRead = false;
-                                 ReadTitleTags(*title, title->FileName);
-                                 title->Changed = false;
+                                 RefreshTitle(*title);
                              }
                              if (reporter.ShouldStop(io_.questions)) return;
                          }
                      });
     if (OnTitlesChanged) OnTitlesChanged();
+    TellKeptEdits();
 }

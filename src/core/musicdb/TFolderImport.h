@@ -53,10 +53,15 @@ public:
     void Run(const TImportChoice& choice);
     // Titles that the last import committed; 0 after a cancel or when nothing was new.
     int Imported() const { return imported_; }
+    // False when the full save after the last import or refresh failed (FileGuard tells the
+    // operator; the tool ends non-zero).
+    bool Saved() const { return saved_; }
 
     // "Alle Titelinformationen aktualisieren...": asks, then job 2 over every title.
     void RefreshAll();
     // Jobs 4 (a folder's titles) and 11 (the selected rows).
+    // A title still changed (its edit did not reach its file) is not read again, so no refresh
+    // puts the old tags back over an edit; the operator is told how many were kept.
     void RefreshTitles(const std::vector<TTitleRef>& titles, int job);
 
 private:
@@ -65,10 +70,14 @@ private:
     void DropNewTitlesFrom(int index);
     void CreateImportPlaylist();
     void SaveInFull();
+    void RefreshTitle(TPlayerTitle& title);
+    void TellKeptEdits();
 
     Services io_;
     INI_IMAGE& ini_;
     int imported_ = 0;
+    bool saved_ = true;
+    int keptEdits_ = 0;  // titles a refresh left alone: their edits are not in their files
     // Reads the tags of the files the scan finds while it goes on; lives for one import.
     std::unique_ptr<TTagReadAhead> reader_;
 };

@@ -27,6 +27,12 @@ struct TPlaylistLoadReport {
     int unknownTitles = 0;  // title lines naming no title of the database
     QStringList skipped;    // "name: reason"
     QStringList erased;     // playlists left empty: their sections are erased
+    // Sections whose names differ from an earlier one only in letter case: "name (wie ...)";
+    // their entries join that playlist.
+    QStringList duplicates;
+    // Playlists that stay in the file although no title of theirs is known: the database holds
+    // no title at all, so an empty-looking playlist is no reason to erase it.
+    int keptForEmptyDatabase = 0;
 
     QStringList unknownEntries;  // "playlist: path" of the lines counted in unknownTitles
 };

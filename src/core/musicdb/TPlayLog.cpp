@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -100,23 +101,66 @@ bool WriteAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-// The lines of a file's text, each with its line end; a quoted line end stays inside its line.
-QStringList CompleteLines(const QString& text)
+// The lines of a file's text. A line is one physical line, or, when a quoted field holds a line
+// end, as many as close the quote and make a readable line. A line that stays unreadable (a torn
+// line from a crash, a full disk) spoils nothing after it: reading goes on at the next physical
+// line. A rest without its line end is a torn line too. Unreadable lines come back with their
+// numbers (1-based, physical).
+struct TLogLines {
+    std::vector<std::pair<int, TPlayLogEntry>> entries;
+    std::vector<int> unreadable;
+};
+
+// "dd.MM.yyyy;HH:mm:ss;" at the start: how every line of a play begins.
+bool StartsPlay(QStringView line)
 {
-    QStringList lines;
-    QString current;
-    bool quoted = false;
-    for (const QChar c : text) {
-        if (c == u'"') quoted = !quoted;
-        if (c == u'\n' && !quoted) {
-            if (current.endsWith(u'\r')) current.chop(1);
-            lines << current;
-            current.clear();
-        } else {
-            current += c;
+    static const QRegularExpression start(
+        QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4};\\d\\d:\\d\\d:\\d\\d;"));
+    return start.match(line).hasMatch();
+}
+
+TLogLines ReadLines(const QString& text)
+{
+    TLogLines out;
+    QStringList physical = text.split(u'\n');
+    const bool torn = !physical.isEmpty() && !physical.last().isEmpty();
+    if (!torn && !physical.isEmpty()) physical.removeLast();  // after the last line end
+    const auto chopped = [](QString line) {
+        if (line.endsWith(u'\r')) line.chop(1);
+        return line;
+    };
+    constexpr int kMaxJoined = 20;  // lines a quoted field may span
+    for (int i = 0; i < int(physical.size()); ++i) {
+        const bool last = i == int(physical.size()) - 1;
+        const QString line = chopped(physical[i]);
+        if (line.isEmpty()) continue;
+        if (i == 0 && line == TPlayLog::Header()) continue;
+        if (last && torn) {
+            out.unreadable.push_back(i + 1);
+            break;
         }
+        if (auto entry = TPlayLog::Parse(line)) {
+            out.entries.emplace_back(i + 1, std::move(*entry));
+            continue;
+        }
+        // A quoted line end: join the following lines while that can make a readable line.
+        bool joined = false;
+        QString text = physical[i];
+        const int end = std::min(int(physical.size()) - (torn ? 1 : 0), i + kMaxJoined);
+        for (int j = i + 1; j < end; ++j) {
+            // A line that starts a play is no continuation: the broken one ends before it.
+            if (StartsPlay(physical[j])) break;
+            text += u'\n' + physical[j];
+            if (auto entry = TPlayLog::Parse(chopped(text))) {
+                out.entries.emplace_back(i + 1, std::move(*entry));
+                i = j;
+                joined = true;
+                break;
+            }
+        }
+        if (!joined) out.unreadable.push_back(i + 1);
     }
-    return lines;  // a rest without its line end is a torn line
+    return out;
 }
 
 }  // namespace
@@ -182,13 +226,18 @@ bool TPlayLog::Append(const TPlayLogEntry& entry, QString* error) const
         return fail(QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.").arg(folder_));
     const QString path = FileOf(entry.Start.date());
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(native.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         return fail(QStringLiteral("\"%1\" kann nicht geöffnet werden: %2")
                         .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     // One write per line: with O_APPEND it lands whole after what is there.
     QByteArray bytes;
-    if (::lseek(fd, 0, SEEK_END) == 0) bytes = "\xEF\xBB\xBF" + Header().toUtf8() + "\r\n";
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    if (size == 0) bytes = "\xEF\xBB\xBF" + Header().toUtf8() + "\r\n";
+    // A torn last line (a crash, a full disk) gets its line end first: the new play must not
+    // join it and become unreadable with it.
+    char lastByte = '\n';
+    if (size > 0 && ::pread(fd, &lastByte, 1, size - 1) == 1 && lastByte != '\n') bytes = "\r\n";
     bytes += Line(entry).toUtf8() + "\r\n";
     const bool written = WriteAll(fd, bytes) && ::fdatasync(fd) == 0;
     const int savedErrno = errno;
@@ -213,20 +262,15 @@ std::vector<TPlayLogEntry> TPlayLog::Read(QDate from, QDate to, QStringList* pro
         }
         QString text = QString::fromUtf8(file.readAll());
         if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-        int number = 0;
-        for (const QString& line : CompleteLines(text)) {
-            ++number;
-            if (line.isEmpty() || (number == 1 && line == Header())) continue;
-            const auto entry = Parse(line);
-            if (!entry) {
-                if (problems)
-                    *problems << QStringLiteral("%1, Zeile %2 ist unlesbar")
-                                     .arg(file.fileName())
-                                     .arg(number);
-                continue;
-            }
-            const QDate day = entry->Start.date();
-            if (day >= from && day <= to) entries.push_back(*entry);
+        const TLogLines lines = ReadLines(text);
+        for (const int number : lines.unreadable) {
+            if (problems)
+                *problems
+                    << QStringLiteral("%1, Zeile %2 ist unlesbar").arg(file.fileName()).arg(number);
+        }
+        for (const auto& [number, entry] : lines.entries) {
+            const QDate day = entry.Start.date();
+            if (day >= from && day <= to) entries.push_back(entry);
         }
     }
     std::stable_sort(

@@ -23,7 +23,8 @@ struct TPlayLogEntry {
 
 // The play log: one CSV file per month, "Abspielprotokoll-YYYY-MM.csv" in the log folder, one line
 // per play. A line is appended with a single write and synced, so a crash loses at most the line
-// being written; a last line without its line end is such a torn line and is not read.
+// being written. Such a torn line gets its line end before the next play is appended, and the
+// reader names it as unreadable and goes on at the next line, so no later play is lost with it.
 class TPlayLog {
 public:
     explicit TPlayLog(QString folder) : folder_(std::move(folder)) {}

@@ -51,6 +51,8 @@ bool TPlaylistFile::Edit(const std::function<void(IniDocument&)>& change) const
 bool TPlaylistFile::Rewrite(const DMPlayList& playlist) const
 {
     return Edit([&](IniDocument& doc) {
+        // Later sections of the name (differing in letter case) were loaded into this playlist.
+        doc.EraseLaterSections(playlist.Name());
         ClearSection(doc, playlist.Name());
         if (playlist.Entries.empty()) {
             doc.EraseSection(playlist.Name());
@@ -88,7 +90,10 @@ bool TPlaylistFile::AppendSection(const DMPlayList& playlist) const
 
 bool TPlaylistFile::EraseSection(const QString& section) const
 {
-    return Edit([&](IniDocument& doc) { doc.EraseSection(section); });
+    return Edit([&](IniDocument& doc) {
+        while (doc.EraseSection(section)) {
+        }
+    });
 }
 
 bool TPlaylistFile::RenameSection(const QString& oldName, const QString& newName) const
@@ -98,14 +103,17 @@ bool TPlaylistFile::RenameSection(const QString& oldName, const QString& newName
     if (!file) return false;
     QStringList lines = file->Lines();
     const QString oldHeader = QLatin1Char('[') + oldName + QLatin1Char(']');
+    // Every header of the name: sections differing in letter case are one playlist.
+    bool found = false;
     for (QString& line : lines) {
         if (line.compare(oldHeader, Qt::CaseInsensitive) == 0) {
             line = QLatin1Char('[') + newName + QLatin1Char(']');
-            file->SetLines(lines);
-            return file->Write(path_);
+            found = true;
         }
     }
-    return false;
+    if (!found) return false;
+    file->SetLines(lines);
+    return file->Write(path_);
 }
 
 bool TPlaylistFile::Purge(const QSet<QString>& foldedPaths,

@@ -16,15 +16,17 @@ public:
     explicit TPlaylistFile(QString path) : path_(std::move(path)) {}
 
     // Replaces the section's keys by Favorite and Title_0.. (erases it when the playlist is
-    // empty); an existing section keeps its place.
+    // empty); an existing section keeps its place, later ones of the name (letter case
+    // ignored, loaded into the same playlist) go.
     bool Rewrite(const DMPlayList& playlist) const;
     bool WriteFavorite(const DMPlayList& playlist) const;
     // One key "Title_<number>" into the section, created when needed; nothing else changes.
     bool WriteTitle(const QString& section, int number, const QString& path) const;
     // Erases any section of the name and appends the playlist as a new last section.
     bool AppendSection(const DMPlayList& playlist) const;
+    // Erases every section of the name (letter case ignored).
     bool EraseSection(const QString& section) const;
-    // Replaces the first header line "[oldName]" (letter case ignored); false when not found.
+    // Replaces every header line "[oldName]" (letter case ignored); false when none is found.
     bool RenameSection(const QString& oldName, const QString& newName) const;
     // Deletes every title line whose path is in foldedPaths, last line first, calling removed
     // with each such path; then erases the sections of emptyAfter()'s names.

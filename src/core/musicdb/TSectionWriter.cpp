@@ -6,6 +6,55 @@
 TSectionWriter::~TSectionWriter()
 {
     SetBackground(false);
+    // A last try for edits of failed writes; what still fails is logged (and FileGuard knows).
+    std::vector<QString> paths;
+    {
+        std::lock_guard lock(keptMutex_);
+        for (const auto& [path, edits] : kept_) paths.push_back(path);
+    }
+    for (const QString& path : paths) {
+        if (!ApplyKeeping(path, {}))
+            qCCritical(lcMusicDb).noquote() << "Abschnitte endgültig nicht geschrieben:" << path;
+    }
+}
+
+bool TSectionWriter::ApplyKeeping(const QString& path, std::vector<Edit> edits)
+{
+    std::vector<Edit> all;
+    {
+        std::lock_guard lock(keptMutex_);
+        for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+            if (it->first != path) continue;
+            all = std::move(it->second);
+            kept_.erase(it);
+            break;
+        }
+    }
+    for (Edit& edit : edits) all.push_back(std::move(edit));
+    if (all.empty()) return true;
+    if (Apply(path, all)) return true;
+    qCWarning(lcMusicDb).noquote()
+        << "Abschnitte nicht geschrieben, beim nächsten Mal erneut:" << path;
+    std::lock_guard lock(keptMutex_);
+    kept_.emplace_back(path, std::move(all));
+    return false;
+}
+
+bool TSectionWriter::AnyKept()
+{
+    std::lock_guard lock(keptMutex_);
+    return !kept_.empty();
+}
+
+void TSectionWriter::Superseded(const QString& path)
+{
+    std::lock_guard lock(keptMutex_);
+    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+        if (it->first == path) {
+            kept_.erase(it);
+            return;
+        }
+    }
 }
 
 void TSectionWriter::SetBackground(bool background)
@@ -39,9 +88,16 @@ bool TSectionWriter::Apply(const QString& path, const std::vector<Edit>& edits)
     return doc.Save(path);
 }
 
+bool TSectionWriter::WriteAndWait(const QString& path, std::vector<Edit> edits)
+{
+    if (!background_) return ApplyKeeping(path, std::move(edits));
+    Write(path, std::move(edits));
+    return Flush();
+}
+
 bool TSectionWriter::Write(const QString& path, std::vector<Edit> edits)
 {
-    if (!background_) return Apply(path, edits);
+    if (!background_) return ApplyKeeping(path, std::move(edits));
     {
         std::lock_guard lock(mutex_);
         queue_.emplace_back(path, std::move(edits));
@@ -52,11 +108,11 @@ bool TSectionWriter::Write(const QString& path, std::vector<Edit> edits)
 
 bool TSectionWriter::Flush()
 {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
-    const bool ok = !failed_;
-    failed_ = false;
-    return ok;
+    {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+    }
+    return !AnyKept();
 }
 
 void TSectionWriter::Run()
@@ -72,7 +128,6 @@ void TSectionWriter::Run()
         queue_.clear();
         busy_ = true;
         lock.unlock();
-        bool ok = true;
         // One read and one write per file for everything queued since the last write.
         for (size_t i = 0; i < work.size();) {
             std::vector<Edit> edits;
@@ -80,15 +135,11 @@ void TSectionWriter::Run()
             for (; j < work.size() && work[j].first == work[i].first; ++j) {
                 for (Edit& edit : work[j].second) edits.push_back(std::move(edit));
             }
-            if (!Apply(work[i].first, edits)) {
-                ok = false;
-                qCWarning(lcMusicDb).noquote() << "Abschnitte nicht geschrieben:" << work[i].first;
-            }
+            ApplyKeeping(work[i].first, std::move(edits));
             i = j;
         }
         lock.lock();
         busy_ = false;
-        if (!ok) failed_ = true;
         idle_.notify_all();
     }
 }

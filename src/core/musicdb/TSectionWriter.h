@@ -15,6 +15,10 @@
 // one (IniDocument::Save), so the file on disk is always one the program loads completely.
 // Edits queued while a write runs go into the next one together. In the foreground (the
 // default, and for tools) each write happens at once on the caller's thread.
+//
+// The edits of a write that failed are not lost: they are kept and go into the next write of the
+// same file (in either mode) before its own, until one succeeds or a full save supersedes them.
+// The failure itself reaches the operator through FileGuard.
 class TSectionWriter {
 public:
     struct Edit {
@@ -33,9 +37,14 @@ public:
 
     // Foreground: the result of the write. Background: true (a failure shows at Flush).
     bool Write(const QString& path, std::vector<Edit> edits);
-    // Waits until everything queued is in the file; false when a write since the last Flush
-    // failed. Every reader and full writer of the file calls it first.
+    // The write and, in the background, the wait for it: true only when these edits (and every
+    // edit kept from a failed write) are in the file. For callers that mark titles as written.
+    bool WriteAndWait(const QString& path, std::vector<Edit> edits);
+    // Waits until everything queued is written or failed; false while the edits of a failed
+    // write wait for the next one. Every reader and full writer of the file calls it first.
     bool Flush();
+    // The file was written in full from memory: edits kept from failed writes are obsolete.
+    void Superseded(const QString& path);
 
     // Reads the file, applies the edits, saves it atomically. A file that exists but cannot be
     // read is not written (FileGuard); a missing one is created.
@@ -43,6 +52,9 @@ public:
 
 private:
     void Run();
+    // Apply with the edits kept from failed writes first; keeps all of them when it fails.
+    bool ApplyKeeping(const QString& path, std::vector<Edit> edits);
+    bool AnyKept();
 
     bool background_ = false;
     std::thread thread_;
@@ -51,5 +63,6 @@ private:
     std::vector<std::pair<QString, std::vector<Edit>>> queue_;
     bool busy_ = false;
     bool stop_ = false;
-    bool failed_ = false;
+    std::mutex keptMutex_;
+    std::vector<std::pair<QString, std::vector<Edit>>> kept_;  // per file, in order
 };

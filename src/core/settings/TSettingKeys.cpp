@@ -1,7 +1,10 @@
 #include "TSettingKeys.h"
 
+#include "core/base/Logging.h"
+
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 #include <type_traits>
 #include <utility>
@@ -297,6 +300,31 @@ QString PresetSection(int index)
     return QStringLiteral("System\\DSP\\Item_%1").arg(index);
 }
 
+// The stored preset count, trusted only as far as the file holds preset sections: never beyond
+// the highest "System\DSP\Item_%d" present plus one, nor beyond kMaxPresets. A count that was
+// cut is logged.
+constexpr int kMaxPresets = 1000;
+
+int PresentPresetCount(const SettingsStore& store)
+{
+    const int stored = store.ReadInteger(kDsp, kPresetCount, 0);
+    if (stored <= 0) return 0;
+    const QString prefix = kDsp + QStringLiteral("\\Item_");
+    int present = 0;
+    for (const QString& section : store.Document().Sections()) {
+        if (!section.startsWith(prefix, Qt::CaseInsensitive)) continue;
+        const auto index = ParseStoredInteger(QStringView(section).mid(prefix.size()));
+        if (index && *index >= 0 && *index < kMaxPresets) present = std::max(present, *index + 1);
+    }
+    const int count = std::min(stored, present);
+    if (count != stored) {
+        qCWarning(lcSettings).noquote()
+            << "Anzahl der DSP-Voreinstellungen" << stored << "in" << store.Path()
+            << "übersteigt die vorhandenen Abschnitte, gelesen werden" << count;
+    }
+    return count;
+}
+
 // At close "System\DSP" and the preset sections are erased before they are written, so no stale
 // preset beyond the new count survives.
 TSettingKey EraseDsp()
@@ -306,7 +334,7 @@ TSettingKey EraseDsp()
     row.written = TKeyWrite::Close;
     row.read = [](const TSettingKey&, const TKeyReadContext&, TAppSettings&) {};
     row.write = [](const TSettingKey& self, SettingsStore& store, const TAppSettings& s) {
-        const int oldCount = store.ReadInteger(self.section, kPresetCount, 0);
+        const int oldCount = PresentPresetCount(store);
         store.EraseSection(self.section);
         for (int i = 0; i < std::max(oldCount, int(s.Controls.DspPresets.size())); ++i)
             store.EraseSection(PresetSection(i));
@@ -325,7 +353,7 @@ TSettingKey DspPresets()
     row.read = [](const TSettingKey& self, const TKeyReadContext& c, TAppSettings& s) {
         std::vector<TDspPresetValues>& presets = s.Controls.DspPresets;
         presets.clear();
-        const int count = c.store.ReadInteger(self.section, self.key, 0);
+        const int count = PresentPresetCount(c.store);
         for (int i = 0; i < count; ++i) {
             TDspPresetValues preset;
             for (const TPresetKey& key : PresetKeys()) key.read(c.store, PresetSection(i), preset);
@@ -352,7 +380,9 @@ TPresetKey PresetNumber(const char* key, std::function<double&(TDspPresetValues&
     const QString name = QString::fromLatin1(key);
     row.read = [name, field](const SettingsStore& store, const QString& section,
                              TDspPresetValues& p) {
-        if (auto value = ParseDecimal(store.ReadString(section, name, QStringLiteral("0"))))
+        // In a range whose integer forms fit an int: a preset value becomes a control position.
+        if (auto value =
+                ParseDecimal(store.ReadString(section, name, QStringLiteral("0")), -1.0e5, 1.0e5))
             field(p) = *value;
     };
     row.write = [name, field](SettingsStore& store, const QString& section,

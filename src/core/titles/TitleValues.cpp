@@ -5,6 +5,7 @@
 #include "TPlayerTitle.h"
 #include "core/base/SettingsStore.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -133,16 +134,21 @@ void AppendDspValue(QString& out, const TDSPSettings& dsp)
     for (float band : dsp.Eq) out.append(kValueSeparator).append(FixedText(band, 2));
     out.append(kValueSeparator).append(FixedText(dsp.Pitch, 2));
     out.append(kValueSeparator).append(FixedText(dsp.Tempo, 2));
-    out.append(kValueSeparator).append(QString::number(qint64(dsp.SampleRate)));
+    // A rate from outside the readable range never reaches an integer cast it would overflow.
+    const float rate = std::isfinite(dsp.SampleRate)
+                           ? std::clamp(dsp.SampleRate, 0.0F, float(kMaxSampleRate))
+                           : 44100.0F;
+    out.append(kValueSeparator).append(QString::number(qint64(rate)));
 }
 
 // A number as the database's writers store it ("-12.500000", "215,5", "3") is read here without
 // the general parser, which took most of a load's time; any other text goes to the general one.
-std::optional<double> ReadDecimal(QStringView text)
+// Outside [minimum, maximum] it is unreadable, as there.
+std::optional<double> ReadDecimal(QStringView text, double minimum, double maximum)
 {
     std::array<char, 32> digits{};
     const qsizetype n = text.size();
-    if (n == 0 || n >= qsizetype(digits.size())) return ParseDecimal(text);
+    if (n == 0 || n >= qsizetype(digits.size())) return ParseDecimal(text, minimum, maximum);
     bool point = false;
     qsizetype before = 0;
     qsizetype after = 0;
@@ -157,13 +163,14 @@ std::optional<double> ReadDecimal(QStringView text)
             digits[size_t(i)] = '.';  // the first point or comma is the decimal separator
             point = true;
         } else {
-            return ParseDecimal(text);
+            return ParseDecimal(text, minimum, maximum);
         }
     }
-    if (before == 0 || (point && after == 0)) return ParseDecimal(text);
+    if (before == 0 || (point && after == 0)) return ParseDecimal(text, minimum, maximum);
     double value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + n, value);
-    if (error != std::errc() || end != digits.data() + n) return ParseDecimal(text);
+    if (error != std::errc() || end != digits.data() + n) return ParseDecimal(text, minimum, maximum);
+    if (value < minimum || value > maximum) return std::nullopt;
     return value;
 }
 
@@ -325,7 +332,7 @@ bool ReadDataValue(TPlayerTitle& title, QStringView value)
         return v.value_or(0);
     };
     if (n > 0) {
-        const auto length = ReadDecimal(parts[0]);
+        const auto length = ReadDecimal(parts[0], 0, kMaxLengthSeconds);
         if (length) title.Length = float(*length);
         readable = readable && length.has_value();
     }
@@ -338,7 +345,7 @@ bool ReadDataValue(TPlayerTitle& title, QStringView value)
     }
     if (n > 2) title.PlayCount = integer(ReadInteger(parts[2]));
     if (n > 3) {
-        const auto lastPlay = ReadDecimal(parts[3]);
+        const auto lastPlay = ReadDecimal(parts[3], 0, kMaxDateTimeValue);
         if (lastPlay) title.LastPlay = *lastPlay;
         readable = readable && lastPlay.has_value();
     }
@@ -360,7 +367,9 @@ bool ReadDspValue(TDSPSettings& dsp, QStringView value)
     fields[11] = &dsp.Tempo;
     fields[12] = &dsp.SampleRate;
     for (qsizetype i = 1; i < parts.Count() && i <= qsizetype(fields.size()); ++i) {
-        const auto number = ReadDecimal(parts[i]);
+        // Sound values and the sample rate in ranges whose integer forms fit an int.
+        const auto number = i == 13 ? ReadDecimal(parts[i], 0, kMaxSampleRate)
+                                    : ReadDecimal(parts[i], -kMaxDspValue, kMaxDspValue);
         if (number) *fields[size_t(i - 1)] = float(*number);
         readable = readable && number.has_value();
     }

@@ -53,6 +53,13 @@ bool ReadMeasuredValues(TPlayerTitle& title, QStringView loudness, QStringView c
 // a measured title adds "R128=..." and "CUE=...".
 void AppendTitleLines(QString& out, const TPlayerTitle& title);
 
+// The readable ranges of stored numbers; beyond them (and "nan", "inf") a value is unreadable:
+// the default stays, the load reports it, and it is never written back.
+inline constexpr double kMaxLengthSeconds = 1.0e7;    // about 115 days
+inline constexpr double kMaxDateTimeValue = 2958465;  // 31.12.9999
+inline constexpr double kMaxDspValue = 1000;          // dB, semitones, percent
+inline constexpr double kMaxSampleRate = 1.0e6;
+
 // Read a stored value into the record; unreadable parts keep the record's values (the rating,
 // play count and favourite fall back to 0). False when a part was unreadable.
 // With a pool, the texts that titles share (all but the title) are taken from it.

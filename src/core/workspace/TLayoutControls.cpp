@@ -2,6 +2,7 @@
 
 #include "core/base/Logging.h"
 #include "core/base/OperatorQuestions.h"
+#include "core/base/PlainName.h"
 
 #include <QFile>
 
@@ -130,6 +131,16 @@ void TLayoutControls::SaveCommand()
     if (!OnAskName) return;
     const std::optional<QString> name = OnAskName(items_);
     if (!name) return;
+    if (!IsPlainName(*name)) {
+        // The file would land outside the layouts folder.
+        questions_.Notice(kInfo,
+                          QStringLiteral("Der Name \"%1\" ist als Layoutname nicht möglich:\n"
+                                         "er darf kein \"/\" enthalten und nicht \".\" oder "
+                                         "\"..\" sein.")
+                              .arg(*name),
+                          QStringLiteral("Ok"), int(MessagePicture::Warning));
+        return;
+    }
     const int existing = IndexOf(items_, *name);
     if (existing < 0) {
         items_.append(*name);

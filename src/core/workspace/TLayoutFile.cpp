@@ -2,6 +2,7 @@
 
 #include "core/base/IniDocument.h"
 #include "core/base/Logging.h"
+#include "core/base/PlainName.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,6 +70,11 @@ bool ReadBool(const IniDocument& doc, const QString& section, const QString& key
 
 QString TLayoutFile::PathOf(const QString& folder, const QString& name)
 {
+    // A name with "/" or ".." would save (and, closing its tab, delete) a file elsewhere.
+    if (!IsPlainName(name)) {
+        qCWarning(lcApp).noquote() << "Layoutname abgelehnt:" << name;
+        return {};
+    }
     return QStringLiteral("%1/%2.%3").arg(folder, name, kExtension);
 }
 

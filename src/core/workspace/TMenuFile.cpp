@@ -2,6 +2,9 @@
 
 #include "core/base/IniDocument.h"
 #include "core/base/Logging.h"
+#include "core/base/SettingsStore.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -9,6 +12,9 @@ const QString kRibbon = QStringLiteral("Ribbon");
 const QString kQuickAccess = QStringLiteral("QuickAccess");
 const QString kHeader = QStringLiteral("~~HEADER~~");
 const QString kVersionKey = QStringLiteral("MenuVersion");
+
+// More commands than the ribbon has.
+constexpr int kMaxQuickAccess = 1000;
 
 QString ItemKey(int index)
 {
@@ -40,8 +46,18 @@ std::optional<TMenuState> TMenuFile::Load(const QString& path)
         ini.ReadString(kRibbon, QStringLiteral("QatPosition"), QStringLiteral("0")).toInt() == 1
             ? 1
             : 0;
-    const int count =
-        ini.ReadString(kQuickAccess, QStringLiteral("Count"), QStringLiteral("0")).toInt();
+    // The count is trusted only as far as the entries go: never beyond the keys the section
+    // holds, nor beyond kMaxQuickAccess. A count that was cut is logged.
+    const QString countText =
+        ini.ReadString(kQuickAccess, QStringLiteral("Count"), QStringLiteral("0"));
+    const int stored = std::max(0, ParseStoredInteger(countText).value_or(0));
+    const int present = int(ini.Keys(kQuickAccess).size());
+    const int count = std::min({stored, present, kMaxQuickAccess});
+    if (count != stored || !ParseStoredInteger(countText)) {
+        qCWarning(lcSettings).noquote()
+            << "Menüdatei: Count" << countText << "in" << path
+            << "passt nicht zu den Einträgen, gelesen werden bis zu" << count;
+    }
     for (int i = 0; i < count; ++i) {
         const QString name = ini.ReadString(kQuickAccess, ItemKey(i), QString());
         if (!name.isEmpty()) state.quickAccess.append(name);

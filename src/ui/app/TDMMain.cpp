@@ -1,5 +1,7 @@
 #include "TDMMain.h"
 
+#include "core/base/FileGuard.h"
+
 #include "TMprisService.h"
 
 #include "core/base/Logging.h"
@@ -259,6 +261,14 @@ void TDMMain::CreateStatusBar()
     statusProgress_->setVisible(false);  // shown while a list operation reports to it
     for (size_t i = 0; i < 4; ++i) statusBar()->addWidget(statusPanels_[i]);
     statusBar()->addWidget(statusProgress_);
+    // A file that could not be written: shown until it is written (TDMCore::FileStatusText).
+    fileStatus_ = new QLabel(this);
+    fileStatus_->setObjectName(QStringLiteral("StatusFileFailure"));
+    fileStatus_->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background: #b00020; "
+                       "font-weight: bold; padding: 0 6px; }"));
+    fileStatus_->setVisible(false);
+    statusBar()->addPermanentWidget(fileStatus_);
     statusBar()->addPermanentWidget(statusPanels_[4]);
     statusBar()->addPermanentWidget(statusPanels_[5]);
     operatorUi_->SetStatusBar(statusProgress_);
@@ -471,6 +481,15 @@ void TDMMain::ClockTimerTimer()
             }
         }
         core_->ClockTick();
+        const QString fileStatus = core_->FileStatusText();
+        if (fileStatus != fileStatus_->text()) {
+            fileStatus_->setText(fileStatus);
+            QStringList details;
+            for (const FileGuard::FailedWrite& failure : FileGuard::FailedWrites())
+                details << failure.path + QStringLiteral(": ") + failure.reason;
+            fileStatus_->setToolTip(details.join(QLatin1Char('\n')));
+            fileStatus_->setVisible(!fileStatus.isEmpty());
+        }
         // The rating boxes and the master volume as the decks say.
         ShowClockFollowUp(core_->Decks().ClockFollowUp());
         // Deck rows and panels change colour when a deck starts, pauses or stops.

@@ -198,6 +198,7 @@ private:
     std::vector<QDockWidget*> panels_;
     std::array<QLabel*, 6> statusPanels_ = {};
     QProgressBar* statusProgress_ = nullptr;
+    QLabel* fileStatus_ = nullptr;  // a failed write, until it is written
     TWindowPos pos_;
     int alphaBlend_ = 0;
     // The ribbon's two options carried by a layout file.

@@ -219,6 +219,11 @@ void TCreateCover::Save()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
     Progress->hide();
+    // The operator hears of every title that kept its old pictures.
+    if (!pictures_.NotWritten().isEmpty()) {
+        questions_.Notice(QStringLiteral("Fehler"), pictures_.NotWrittenText(),
+                          QStringLiteral("Ok"), int(MessagePicture::Warning));
+    }
 }
 
 void TCreateCover::done(int result)

@@ -75,43 +75,57 @@ TEST(Maintenance, RemoveSelectedTakesTitlesEverywhereButOffTheAir)
     EXPECT_TRUE(rig.DbText().contains("/m/b.mp3"));
 }
 
-// A missing file goes; a title whose drive is not there now stays, and the operator is told.
+// A missing file goes; a title whose drive is not there now stays, and the operator is told both
+// counts. Issue 31, mend 8: only an absent mount point or drive keeps a title, never an empty
+// folder above a deleted one.
 TEST(Maintenance, RemoveMissingKeepsTitlesOfDrivesThatAreNotConnected)
 {
     MaintenanceRig rig;
     QTemporaryDir disk;
     const QString root = disk.path();
     QDir().mkpath(root + "/home/Musik");
-    QDir().mkpath(root + "/unmounted");         // an empty mount point
+    QDir().mkpath(root + "/home/Leer");         // its only folder was deleted
+    QDir().mkpath(root + "/unmounted");         // a mount point of fstab, nothing mounted
     QDir().mkpath(root + "/media/user/STICK");  // another drive is connected
+    QDir().mkpath(root + "/media/user/LEER");   // an empty mount point below the container
     WriteAll(root + "/home/Musik/da.mp3", "x");
-    const QStringList files = {
-        root + "/home/Musik/da.mp3",               // kept: there
-        root + "/home/Musik/geloescht.mp3",        // removed: its folder is there
-        root + "/home/Musik/Alt/weg.mp3",          // removed: a deleted folder on a present disk
-        root + "/unmounted/Musik/a.mp3",           // kept: nothing mounted
-        root + "/media/user/USB-DISK/Musik/b.mp3"  // kept: the disk is not connected
+    WriteAll(root + "/media/user/STICK/x.mp3", "x");
+    const struct {
+        QString path;
+        bool kept;
+    } cases[] = {
+        {root + "/home/Musik/da.mp3", true},                // there
+        {root + "/home/Musik/geloescht.mp3", false},        // its folder is there
+        {root + "/home/Musik/Alt/weg.mp3", false},          // a deleted folder on a present disk
+        {root + "/home/Leer/Alben/weg.mp3", false},         // the folder above is empty: removed
+        {root + "/unmounted/Musik/a.mp3", true},            // its mount point is not mounted
+        {root + "/media/user/USB-DISK/Musik/b.mp3", true},  // the disk is not connected
+        {root + "/media/user/LEER/Musik/c.mp3", true},      // nothing mounted on it
+        {root + "/media/user/STICK/Alt/d.mp3", false},      // deleted from a connected stick
+        {"D:\\Musik\\e.mp3", true},                         // a drive of the Windows program
     };
+    QStringList files;
+    for (const auto& c : cases) files << c.path;
     rig.StartWith(files);
     rig.core->SetMountContainers({root + "/media"});
+    rig.core->SetMountTable({{root + "/media/user/STICK"}, {root + "/unmounted"}});
     TTitleList all;
     for (const QString& file : files) all.push_back(rig.Find(file));
 
     const TMissingResult result = rig.core->RemoveMissing(all, false);
-    EXPECT_EQ(result.removed, 2);
-    EXPECT_EQ(result.unreachable, 2);
+    EXPECT_EQ(result.removed, 4);
+    EXPECT_EQ(result.unreachable, 4);
     EXPECT_EQ(rig.progress.last->Job(), ProgressJob::RemoveMissingFiles);
     EXPECT_EQ(rig.progress.last->captions.front(), QString("Überprüfe Datei ..."));
     EXPECT_EQ(rig.questions.asked.back().text,
-              QString("2 Titel wurden nicht entfernt, weil ihr Laufwerk oder Ordner nicht "
-                      "erreichbar ist."));
-    QStringList left;
-    for (int i = 0; i < rig.core->MusicDB().Count(); ++i)
-        left << rig.core->MusicDB().TitleAt(i)->FileName;
-    EXPECT_EQ(left, (QStringList{files[0], root + "/media/user/USB-DISK/Musik/b.mp3", files[3]}));
-    // Saved in full.
-    EXPECT_FALSE(rig.DbText().contains("geloescht.mp3"));
-    EXPECT_TRUE(rig.DbText().contains("USB-DISK"));
+              QString("4 Titel wurden entfernt, weil ihre Datei nicht mehr vorhanden ist.\r\n"
+                      "4 Titel wurden nicht entfernt, weil ihr Laufwerk nicht angeschlossen "
+                      "ist."));
+    for (const auto& c : cases) {
+        EXPECT_EQ(rig.Find(c.path) != nullptr, c.kept) << c.path.toStdString();
+        // Saved in full.
+        EXPECT_EQ(rig.DbText().contains(c.path), c.kept) << c.path.toStdString();
+    }
 }
 
 TEST(Maintenance, SyncFolderDropsVanishedFilesAndImportsNewOnes)

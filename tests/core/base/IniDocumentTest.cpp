@@ -86,7 +86,6 @@ TEST(IniDocument, EncodingsAreDetectedAndKeptOnWriteBack)
         TextEncoding encoding;
         QByteArray prefix;
     } cases[] = {
-        {TextEncoding::Utf8, ""},
         {TextEncoding::Utf8Bom, "\xEF\xBB\xBF"},
         {TextEncoding::Utf16LE, "\xFF\xFE"},
         {TextEncoding::Utf16BE, "\xFE\xFF"},
@@ -152,3 +151,46 @@ TEST(IniDocument, SaveIsAtomicAndAFailedSaveLeavesTheOldFile)
 }
 
 }  // namespace
+
+// Issue 31, mend 1: the Windows program reads a file without a mark as Windows-1252. So a file
+// is written as Windows-1252 whenever every character fits, otherwise as UTF-8 with a mark; a
+// file read with a mark keeps it.
+TEST(IniDocument, WrittenForTheWindowsReader)
+{
+    const QString fits = QString::fromUtf8("[Musik]\r\nTitel=Müller – Für Élise €\r\n");
+    const QString wide = QString::fromUtf8("[Musik]\r\nTitel=Müller 東京\r\n");
+    const QString ascii = QStringLiteral("[Musik]\r\nTitel=Mueller\r\n");
+    struct Case {
+        const char* name;
+        QByteArray read;       // the file as found (empty: a new file)
+        QString text;          // what the document holds when it is written
+        TextEncoding written;  // the encoding on disk afterwards
+    } cases[] = {
+        {"new, fits", {}, fits, TextEncoding::Windows1252},
+        {"new, does not fit", {}, wide, TextEncoding::Utf8Bom},
+        {"ASCII read, Müller added", ascii.toUtf8(), fits, TextEncoding::Windows1252},
+        {"UTF-8 without mark read", fits.toUtf8(), fits, TextEncoding::Windows1252},
+        {"UTF-8 without mark, wide", wide.toUtf8(), wide, TextEncoding::Utf8Bom},
+        {"Windows-1252 read", *EncodeWindows1252(fits), fits, TextEncoding::Windows1252},
+        {"Windows-1252 read, wide added", *EncodeWindows1252(fits), wide, TextEncoding::Utf8Bom},
+        {"UTF-8 with mark, fits", "\xEF\xBB\xBF" + fits.toUtf8(), fits, TextEncoding::Utf8Bom},
+        {"UTF-16 LE stays", *EncodeText(fits, TextEncoding::Utf16LE), fits, TextEncoding::Utf16LE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextEncoding read =
+            c.read.isEmpty() ? IniDocument().Encoding() : IniDocument::FromBytes(c.read).Encoding();
+        IniDocument doc = IniDocument::FromText(c.text, read);
+        const QByteArray bytes = doc.ToBytes();
+        EXPECT_EQ(doc.Encoding(), c.written);
+        const DecodedText back = DecodeText(bytes);
+        EXPECT_EQ(back.text, c.text);
+        if (c.written == TextEncoding::Windows1252) {
+            EXPECT_EQ(DecodeWindows1252(bytes), c.text) << "what the Windows reader shows";
+            EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
+        }
+        if (c.written == TextEncoding::Utf8Bom) {
+            EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+        }
+    }
+}

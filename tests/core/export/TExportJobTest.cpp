@@ -99,6 +99,12 @@ public:
     {
         return sink || TExportFileSystem::Commit(temporaryPath, targetPath);
     }
+    QStringList synced;  // folders synced, in order
+    bool Sync(const QString& folder) override
+    {
+        synced << folder;
+        return TExportFileSystem::Sync(folder);
+    }
 };
 
 // Records the bars and can press "Abbrechen" once the current file reached a byte count.
@@ -405,3 +411,26 @@ TEST(PlaylistExport, FileBesideTheCopiesInListOrderAndNamedInsideTheFolder)
 }
 
 }  // namespace
+
+// Issue 31, mend 10: the copies and their folder are on the device before the run ends, and the
+// hidden part files a crashed run left are removed at the next export to that target.
+TEST_F(ExportJobTest, TheRunEndsSyncedAndRemovesPartFilesOfACrashedRun)
+{
+    WriteAll(Target() + QStringLiteral(".alt.mp3.duomix-part"), QByteArray(500, 'p'));
+    WriteAll(Target() + QStringLiteral("Unter/.halb.mp3.duomix-part"), QByteArray(500, 'p'));
+    WriteAll(Target() + QStringLiteral(".versteckt.mp3"), "bleibt");
+    QStringList files = {Source(QStringLiteral("a.mp3")), Source(QStringLiteral("b.mp3"))};
+    job.CopyFiles(files, Target(), progress);
+    EXPECT_EQ(TargetNames(), (QStringList{QStringLiteral(".versteckt.mp3"), QStringLiteral("a.mp3"),
+                                          QStringLiteral("b.mp3")}));
+    EXPECT_EQ(fileSystem.synced, QStringList{Target()});
+
+    // A folder export cleans each folder it copies into.
+    fileSystem.synced.clear();
+    job.CopyFolders({{QStringLiteral("Unter"), {Source(QStringLiteral("c.mp3"))}}}, Target(),
+                    progress);
+    EXPECT_EQ(QDir(Target() + QStringLiteral("Unter")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("c.mp3")});
+    EXPECT_EQ(fileSystem.synced, QStringList{Target()});
+    EXPECT_TRUE(questions.asked.empty());
+}

@@ -55,13 +55,16 @@ TEST(DatabaseFile, EncodingsReadAreKeptOnWriteBack)
     const QString text =
         "[~~HEADER~~]\r\nCorrectedNotes=1\r\nClearDSP=1\r\n[" + umlauts +
         "]\r\nTAG=0 | Die Ärzte | 0 | 0 | 0 | 0 | 0 | 0\r\nDATA=1 | 0 | 0 | 0 | 0\r\n";
+    // A file read as UTF-8 without mark is written for the Windows reader: Windows-1252 when
+    // every character fits (issue 31).
     const struct {
         TextEncoding encoding;
         QByteArray prefix;
+        TextEncoding written;
     } cases[] = {
-        {TextEncoding::Windows1252, ""},
-        {TextEncoding::Utf8Bom, "\xEF\xBB\xBF"},
-        {TextEncoding::Utf8, ""},
+        {TextEncoding::Windows1252, "", TextEncoding::Windows1252},
+        {TextEncoding::Utf8Bom, "\xEF\xBB\xBF", TextEncoding::Utf8Bom},
+        {TextEncoding::Utf8, "", TextEncoding::Windows1252},
     };
     for (const auto& c : cases) {
         MusicDBRig rig;
@@ -76,7 +79,8 @@ TEST(DatabaseFile, EncodingsReadAreKeptOnWriteBack)
         ASSERT_TRUE(rig.db->Save());
         const QByteArray bytes = MusicDBRig::Read(rig.DbPath());
         EXPECT_TRUE(bytes.startsWith(c.prefix + "[~~HEADER~~]"));
-        EXPECT_EQ(DecodeText(bytes).encoding, c.encoding);
+        EXPECT_EQ(DecodeText(bytes).encoding, c.written);
+        EXPECT_EQ(rig.db->DatabaseEncoding(), c.written);
         EXPECT_TRUE(DecodeText(bytes).text.contains(umlauts));
     }
 }

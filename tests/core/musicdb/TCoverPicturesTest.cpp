@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <taglib/attachedpictureframe.h>
@@ -94,6 +96,88 @@ TEST(CoverPictures, TheCoverFollowsTheSearchOrderAndACachedOneIsHandedOutOnce)
     EXPECT_EQ(TakeCover(eight.get()), QByteArray("gehalten"));
     EXPECT_TRUE(eight->Cover.isEmpty());
     EXPECT_EQ(TakeCover(eight.get()), QByteArray("\x89PNG-acht"));
+}
+
+}  // namespace
+
+namespace {
+
+// Issue 31, mend 11: saving pictures into several titles names every title it could not write.
+TEST(CoverPictures, TitlesThatCouldNotTakeThePicturesAreNamed)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath("gut.mp3");
+    const QString readOnly = dir.filePath("schreibgeschuetzt.mp3");
+    ASSERT_TRUE(QFile::copy(AudioFixtures::Path("frontback.mp3"), good));
+    ASSERT_TRUE(QFile::copy(AudioFixtures::Path("logo.mp3"), readOnly));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const QString wma = dir.filePath("anders.wma");
+    WriteAll(wma, "eine Datei ohne Bilder");
+    const QString missing = dir.filePath("fehlt.mp3");
+    std::vector<std::unique_ptr<TPlayerTitle>> titles;
+    TTitleList selected;
+    for (const QString& path : {good, readOnly, wma, missing}) {
+        titles.push_back(TitleOf(path));
+        selected.push_back(titles.back().get());
+    }
+    const QByteArray before = ReadAll(readOnly);
+    TCoverPictures pictures;
+    pictures.LoadFrom(selected);
+    EXPECT_EQ(pictures.SaveTo(selected), 1);
+    ASSERT_EQ(pictures.NotWritten().size(), 3);
+    EXPECT_TRUE(pictures.NotWritten()[0].startsWith(readOnly + ": "));
+    EXPECT_TRUE(pictures.NotWritten()[0].contains(QString::fromUtf8("schreibgeschützt")));
+    EXPECT_EQ(pictures.NotWritten()[1],
+              wma + ": Bilder werden in diesem Dateityp nicht gespeichert");
+    EXPECT_EQ(pictures.NotWritten()[2], missing + ": Datei nicht gefunden");
+    EXPECT_TRUE(pictures.NotWrittenText().startsWith(
+        QString::fromUtf8("Die Bilder konnten in 3 Titel nicht gespeichert werden:")));
+    EXPECT_EQ(ReadAll(readOnly), before);
+
+    // Everything written: nothing to tell.
+    EXPECT_EQ(pictures.SaveTo({titles[0].get()}), 1);
+    EXPECT_TRUE(pictures.NotWritten().isEmpty());
+    EXPECT_TRUE(pictures.NotWrittenText().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Beyond the spec (issue 31): the pictures reach every format with pictures, read back by
+// TagLib (the dialog's own reader) and by ffprobe (as attached pictures); the audio stays.
+TEST(CoverPictures, EveryFormatTakesThePictures)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("quelle.mp3");
+    ASSERT_TRUE(QFile::copy(AudioFixtures::Path("frontback.mp3"), source));
+    const auto sourceTitle = TitleOf(source);
+    TCoverPictures pictures;
+    pictures.LoadFrom({sourceTitle.get()});
+    ASSERT_EQ(pictures.FilledSlots(), (std::vector<int>{0, 1}));
+    for (const char* name : {"a.flac", "a.ogg", "a.wav", "a.aif", "a.m4a"}) {
+        SCOPED_TRACE(name);
+        const QString path = MakeToneFile(dir.path(), name, 1.0, {{"title", name}});
+        ASSERT_FALSE(path.isEmpty());
+        const auto title = TitleOf(path);
+        EXPECT_EQ(pictures.SaveTo({title.get()}), 1);
+        const bool m4a = QString(name).endsWith(".m4a");
+        EXPECT_EQ(pictures.NotWritten().size(), m4a ? 1 : 0);
+        TCoverPictures back;
+        back.LoadFrom({title.get()});
+        const std::vector<int> expected = m4a ? std::vector<int>{0} : std::vector<int>{0, 1};
+        EXPECT_EQ(back.FilledSlots(), expected);
+        EXPECT_EQ(back.Slot(0), pictures.Slot(0));
+        QProcess probe;
+        probe.start("ffprobe", {"-v", "error", "-show_entries", "stream_disposition=attached_pic",
+                                "-of", "csv=p=0", path});
+        probe.waitForFinished(30000);
+        EXPECT_TRUE(probe.readAllStandardOutput().contains("1")) << "no attached picture";
+        EXPECT_EQ(QDir(dir.path())
+                      .entryList({QString(".") + name + "*"}, QDir::Hidden | QDir::Files)
+                      .size(),
+                  0);
+    }
 }
 
 }  // namespace

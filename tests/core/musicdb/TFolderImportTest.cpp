@@ -190,7 +190,12 @@ TEST(TFolderImport, RefreshReadsTagsAgain)
     r.questions.Script(kAnswerYes);
     r.import.RefreshAll();
     EXPECT_EQ(r.db->TitleAt(0)->Title, QString("Titel 1"));
-    r.db->TitleAt(1)->Title = "alt";
+    // A title still changed: its edit did not reach its file, and the refresh keeps it (and says
+    // so) rather than put the old tags back.
+    EXPECT_EQ(r.db->TitleAt(1)->Title, QString("alt"));
+    EXPECT_TRUE(r.db->TitleAt(1)->Changed);
+    EXPECT_TRUE(r.questions.asked.back().text.startsWith("1 Titel wurden nicht neu eingelesen"));
+    r.db->TitleAt(1)->Changed = false;
     r.import.RefreshTitles({r.db->TitleAt(1)}, 11);
     EXPECT_EQ(r.db->TitleAt(1)->Title, QString("Titel 2"));
     EXPECT_FALSE(r.db->TitleAt(1)->Changed);

@@ -78,11 +78,60 @@ TEST(TPlayLog, AppendsByMonthAndReadsAPeriod)
     december.close();
     QStringList problems;
     EXPECT_EQ(log.Read(QDate(2026, 12, 1), QDate(2026, 12, 31), &problems).size(), 2u);
-    EXPECT_TRUE(problems.isEmpty()) << "a torn line is expected after a crash, not a fault";
+    // Issue 31: a torn line is named (the tool ends with 1), though the plays around it count.
+    EXPECT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems.value(0).endsWith(QStringLiteral("Zeile 4 ist unlesbar")))
+        << problems.join(", ").toStdString();
 
     const QString csv = TPlayLog::CsvText({plays[1]});
     EXPECT_EQ(csv, TPlayLog::Header() + QStringLiteral("\r\n") + TPlayLog::Line(plays[1]) +
                        QStringLiteral("\r\n"));
+}
+
+// Issue 31, mend 9: a torn last line (a crash, a full disk) swallows no later play. The next
+// append gives it its line end first; the reader names it and goes on at the next line, also when
+// the torn line left a quote open.
+TEST(TPlayLog, ATornLineSwallowsNoLaterPlay)
+{
+    const struct {
+        const char* name;
+        QByteArray torn;
+    } cases[] = {
+        {"plain", "14.12.2026;20:00:00;Halb;geschrie"},
+        {"open quote", "14.12.2026;20:00:00;\"Halb;geschrie"},
+        {"quote and separator", "14.12.2026;20:00:00;\"A;B\";\"C"},
+        {"only a date", "14.12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const TPlayLog log(dir.filePath(QStringLiteral("Log")));
+        const TPlayLogEntry before =
+            Entry(QDateTime(QDate(2026, 12, 14), QTime(19, 0, 0)), QStringLiteral("Vorher"));
+        ASSERT_TRUE(log.Append(before));
+        QFile file(log.FileOf(QDate(2026, 12, 1)));
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(c.torn);
+        file.close();
+        std::vector<TPlayLogEntry> after;
+        for (int i = 0; i < 3; ++i) {
+            after.push_back(Entry(QDateTime(QDate(2026, 12, 14), QTime(21, i, 0)),
+                                  QStringLiteral("Nachher %1").arg(i)));
+            ASSERT_TRUE(log.Append(after.back()));
+        }
+        // With a title that spans two lines after the torn one: still read whole.
+        TPlayLogEntry twoLines =
+            Entry(QDateTime(QDate(2026, 12, 14), QTime(22, 0, 0)), QStringLiteral("Zwei\nZeilen"));
+        ASSERT_TRUE(log.Append(twoLines));
+        QStringList problems;
+        const auto read = log.Read(QDate(2026, 12, 1), QDate(2026, 12, 31), &problems);
+        std::vector<TPlayLogEntry> expected{before};
+        expected.insert(expected.end(), after.begin(), after.end());
+        expected.push_back(twoLines);
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(problems,
+                  QStringList{file.fileName() + QStringLiteral(", Zeile 3 ist unlesbar")});
+    }
 }
 
 TEST(TPlayLog, AnUnwritableFolderIsToldNotSwallowed)

@@ -2,6 +2,7 @@
 #include "core/titles/TPlayerTitle.h"
 #include "core/titles/TitleTagReader.h"
 #include "support/AudioFixtures.h"
+#include "support/Ffprobe.h"
 #include "support/QtPrinters.h"
 #include "support/TestFiles.h"
 
@@ -55,20 +56,6 @@ long long PlayCounter(TagLib::ID3v2::Tag* tag)
     const auto& frames = tag->frameList("PCNT");
     if (frames.isEmpty()) return -1;
     return frames.front()->render().mid(10).toUInt();
-}
-
-QMap<QString, QString> FfprobeTags(const QString& path)
-{
-    QProcess probe;
-    probe.start("ffprobe", {"-v", "error", "-show_entries", "format_tags", "-of",
-                            "default=noprint_wrappers=1", path});
-    probe.waitForFinished(30000);
-    QMap<QString, QString> tags;
-    for (const QString& line : QString::fromUtf8(probe.readAllStandardOutput()).split('\n')) {
-        const qsizetype eq = line.indexOf('=');
-        if (eq > 0) tags[line.left(eq).mid(QString("TAG:").size()).toLower()] = line.mid(eq + 1);
-    }
-    return tags;
 }
 
 TEST(TitleTagWriter, WritesEveryFieldAsId3v23ThatTagLibAndFfprobeReadBack)
@@ -153,12 +140,14 @@ TEST(TitleTagWriter, WhichFilesAreWrittenAndHow)
     const Case cases[] = {
         {"tagged.mp3", false, true, true, false},
         {"bare.mp3", true, false, true, false},
-        {"other.ogg", false, false, true, true},  // counts as written, never touched
+        {"other.wma", false, false, false, true},  // not written here: the edit stays pending
         {"gone.mp3", false, false, false, true},
     };
     for (const Case& c : cases) {
         QString path = dir.filePath(c.file);
-        if (QString(c.file) != "gone.mp3") {
+        if (QString(c.file) == "other.wma") {
+            WriteAll(path, "kein Ton, aber eine Datei");
+        } else if (QString(c.file) != "gone.mp3") {
             path = MakeToneFile(dir.path(), c.file, 1.0, {{"comment", "alt"}});
             ASSERT_FALSE(path.isEmpty()) << c.file;
         }

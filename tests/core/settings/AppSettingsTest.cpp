@@ -179,6 +179,29 @@ TEST(AppSettings, SecondStartReadsEverythingTheFirstWrote)
     EXPECT_EQ(f.Read().Controls.DspPresets, fewer.Controls.DspPresets);
 }
 
+// Issue 31, mend 12: "System\DSP" "count" never builds more presets than the file has sections
+// for, and the close erases no more sections than there are.
+TEST(AppSettings, APresetCountBeyondTheSectionsIsCut)
+{
+    const struct {
+        const char* count;
+        size_t presets;
+    } cases[] = {{"2000000000", 2}, {"2", 2}, {"1", 1}, {"-3", 0}, {"0", 0}};
+    for (const auto& c : cases) {
+        Fixture f;
+        f.Put("System\\DSP", "count", c.count);
+        f.Put("System\\DSP\\Item_0", "Name", "Eins");
+        f.Put("System\\DSP\\Item_1", "Name", "Zwei");
+        f.Put("Andere", "x", "1");
+        const TAppSettings s = f.Read();
+        ASSERT_EQ(s.Controls.DspPresets.size(), c.presets) << c.count;
+        SettingsStore store(f.env.SettingsFile());
+        WriteSettingsAtClose(store, s);
+        EXPECT_EQ(store.ReadInteger("System\\DSP", "count", -1), int(c.presets)) << c.count;
+        EXPECT_TRUE(store.SectionExists("Andere"));
+    }
+}
+
 TEST(AppSettings, StoredTextsReadAsTheirTypes)
 {
     Fixture f;

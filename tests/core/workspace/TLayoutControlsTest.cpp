@@ -146,6 +146,28 @@ TEST(TLayoutControls, SavingANewNameAddsItsTabWithoutLoadingIt)
     EXPECT_TRUE(t.Asked().isEmpty());
 }
 
+// Issue 31, mend 10: a name with "/" or ".." never leaves the layouts folder: it is refused
+// with a notice, nothing is written outside, and no tab is made that closing would delete.
+TEST(TLayoutControls, ANameThatWouldLeaveTheFolderIsRefused)
+{
+    for (const char* name : {"../Draussen", "../../x", "a/b", "..", "."}) {
+        SCOPED_TRACE(name);
+        LayoutsRig t;
+        t.layouts.FillLists();
+        const QString outside = t.dir.filePath("Draussen.dml");
+        WriteAll(outside, "nicht anfassen");
+        t.Save(name);
+        EXPECT_TRUE(t.layouts.Tabs().isEmpty());
+        EXPECT_TRUE(t.layouts.Items().isEmpty());
+        ASSERT_EQ(t.Asked().size(), 1);
+        EXPECT_TRUE(t.Asked().front().startsWith(QString::fromUtf8("Der Name \"") + name +
+                                                 "\" ist als Layoutname nicht möglich"));
+        EXPECT_EQ(ReadAll(outside), QByteArray("nicht anfassen"));
+        EXPECT_EQ(QDir(t.dir.path()).entryList(QDir::Files), QStringList{"Draussen.dml"});
+        EXPECT_TRUE(TLayoutFile::PathOf(t.Folder(), name).isEmpty());
+    }
+}
+
 // Saving under an existing name (in any letter case) asks first; "Nein" writes nothing.
 TEST(TLayoutControls, OverwritingAsksAndNeinWritesNothing)
 {

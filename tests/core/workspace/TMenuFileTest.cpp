@@ -63,3 +63,28 @@ TEST(TMenuFile, AnUnwritableFileReportsFailure)
     QTemporaryDir dir;
     EXPECT_FALSE(TMenuFile::Save(dir.filePath("no/such/folder/Menu.ini"), {}));
 }
+
+// Issue 31, mend 12: a count read from the file is trusted only as far as the entries go.
+TEST(TMenuFile, ACountBeyondTheEntriesReadsOnlyTheEntries)
+{
+    const struct {
+        const char* count;
+        QStringList expected;
+    } cases[] = {
+        {"2000000000", {"Play_Btn", "Stop_Btn"}},
+        {"2", {"Play_Btn", "Stop_Btn"}},
+        {"1", {"Play_Btn"}},
+        {"-5", {}},
+        {"x", {}},
+        {"99999999999999999999", {}},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Menu.ini");
+        WriteFile(path, QByteArray("[~~HEADER~~]\r\nMenuVersion=4\r\n[QuickAccess]\r\nCount=") +
+                            c.count + "\r\nItem0=Play_Btn\r\nItem1=Stop_Btn\r\n");
+        const auto state = TMenuFile::Load(path);
+        ASSERT_TRUE(state) << c.count;
+        EXPECT_EQ(state->quickAccess, c.expected) << c.count;
+    }
+}
