@@ -169,7 +169,8 @@ std::optional<double> ReadDecimal(QStringView text, double minimum, double maxim
     if (before == 0 || (point && after == 0)) return ParseDecimal(text, minimum, maximum);
     double value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + n, value);
-    if (error != std::errc() || end != digits.data() + n) return ParseDecimal(text, minimum, maximum);
+    if (error != std::errc() || end != digits.data() + n)
+        return ParseDecimal(text, minimum, maximum);
     if (value < minimum || value > maximum) return std::nullopt;
     return value;
 }
