@@ -363,3 +363,34 @@ TEST(TDeckControlCommands, ARefusedStartIsSaidAndChangesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// The silence watch asks whether something should sound; when the programme fell silent for a
+// title's fault, it goes on with the next playable title and the silent deck stops.
+TEST(TDeckControlCommands, AfterASilenceTheNextPlayableTitleGoesOn)
+{
+    TwoDecks t(3);
+    EXPECT_FALSE(t.decks->WantsToSound());
+    t.list.SetCurrentRow(1);
+    t.decks->PlayButton();
+    EXPECT_TRUE(t.decks->WantsToSound());
+    t.decks->Pause(true);
+    EXPECT_FALSE(t.decks->WantsToSound()) << "a pause is meant";
+    t.decks->Pause(false);
+    EXPECT_TRUE(t.decks->WantsToSound());
+
+    t.decks->GoOnAfterSilence();  // T1 plays in deck 1, T2 waits in deck 2
+    EXPECT_TRUE(t.deck2->IsPlaying());
+    EXPECT_EQ(t.Held(*t.deck2), QString("T2"));
+    EXPECT_FALSE(t.deck1->IsPlaying());
+    EXPECT_EQ(t.Held(*t.deck1), QString("T3")) << "the stopped deck takes the following title";
+    EXPECT_EQ(t.history.Items().size(), 2u);
+
+    t.decks->Stop();
+    EXPECT_FALSE(t.decks->WantsToSound()) << "a stop is meant";
+    t.decks->GoOnAfterSilence();
+    EXPECT_FALSE(t.deck1->IsPlaying() || t.deck2->IsPlaying());
+}
+
+}  // namespace

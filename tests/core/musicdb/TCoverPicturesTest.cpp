@@ -144,7 +144,7 @@ TEST(CoverPictures, TitlesThatCouldNotTakeThePicturesAreNamed)
 
 namespace {
 
-// Beyond the spec (issue 31): the pictures reach every format with pictures, read back by
+// The pictures reach every format that holds pictures, read back by
 // TagLib (the dialog's own reader) and by ffprobe (as attached pictures); the audio stays.
 TEST(CoverPictures, EveryFormatTakesThePictures)
 {

@@ -1,4 +1,4 @@
-// Issue 31, beyond the spec: tags written into every format TagLib writes here (Ogg Vorbis,
+// Tags written into every format TagLib writes here (Ogg Vorbis,
 // FLAC, M4A, WAV, AIFF) the same safe way as MP3. Each is read back by TagLib and by ffprobe,
 // the audio stays byte for byte (ffmpeg's packet checksum), our own reader reads the edit, and a
 // refresh never puts old tags back over an edit that did not reach its file.
