@@ -87,6 +87,14 @@ void RunFor(int ms, Tick tick)
     }
 }
 
+// The decks play the list from its first row for `ms`, as the program drives them.
+void PlayFromFirstRow(TDeckControl& decks, TCurrentPlaylist& list, TPlayerPoller& poller, int ms)
+{
+    list.SetCurrentRow(1);
+    decks.PlayButton();
+    RunFor(ms, [&] { poller.Tick(); });
+}
+
 // The current playlist the decks play from, its navigation and history, with scripted answers.
 struct Playlist {
     explicit Playlist(const Clock& clock) : list{{questions, wait, progress, clock}} {}
@@ -182,11 +190,7 @@ TEST_F(PulseOutput, ACrossFadeLowersTheOutgoingToneWhileTheIncomingComesIn)
     TDeckControl decks({deck1, deck2, navigator, history, questions, engine, clock, system, poller},
                        {100, int(kFade * 10)});
 
-    const auto recorded = Record([&] {
-        list.SetCurrentRow(1);
-        decks.PlayButton();
-        RunFor(4500, [&] { poller.Tick(); });
-    });
+    const auto recorded = Record([&] { PlayFromFirstRow(decks, list, poller, 4500); });
     deck1.Stop(false);
     deck2.Stop(false);
 
@@ -329,11 +333,7 @@ TEST_F(PulseOutput, AnIncomingTitlesSoundValuesLeaveTheFadingTitleAlone)
                          [&dsp, &decks, deck] { dsp.BeforePlay(*deck, decks.Volume()); });
     }
 
-    const auto recorded = Record([&] {
-        list.SetCurrentRow(1);
-        decks.PlayButton();
-        RunFor(3000, [&] { poller.Tick(); });
-    });
+    const auto recorded = Record([&] { PlayFromFirstRow(decks, list, poller, 3000); });
     deck1.Stop(false);
     deck2.Stop(false);
 
